@@ -88,9 +88,19 @@ void HoverTableView::mousePressEvent(QMouseEvent *event)
     ZRClickReportingView<DXTableView>::mousePressEvent(event);
 }
 
+int HoverTableView::menuRow(const QContextMenuEvent *event) const
+{
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return rowAt(event->pos().y());
+    // The menu key opens the menu for the selected row, and with none for no row. The place Qt
+    // gives it is the current cell, which the list takes on quietly when it gets the keyboard
+    // (its first row), or with none the middle of the list: no row the user chose.
+    return selectedRow();
+}
+
 void HoverTableView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const int row = rowAt(event->pos().y());
+    const int row = menuRow(event);
     if (row != -1)
         selectRowAlone(row);
     if (m_menu)

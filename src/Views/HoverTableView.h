@@ -35,6 +35,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The row a menu event is for: the one under the pointer, or the keyboard's; -1 for none.
+    int menuRow(const QContextMenuEvent *event) const;
     void paintOverCells(QPainter &painter) override;
 
     void reportClick(const QPoint &viewportPos) override;

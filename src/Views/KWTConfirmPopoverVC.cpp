@@ -117,10 +117,12 @@ const KWTConfirmTraits &KWTConfirmPopoverVC::traitsFor(KWTConfirmKind kind)
 
 void KWTConfirmPopoverVC::nameRecord(KWTPopover *popover, const QString &name)
 {
-    const auto putName = [name](KWTPopover *shown) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(shown->contentViewController()))
+    // A name with a run longer than the column (no blanks: "Lake_Cabin_by_the_northern_shore")
+    // would run out of the label, so the question named only the part that fits.
+    const auto putName = [shown = kwtcontent::breakableText(name)](KWTPopover *popover) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
             if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(name);
+                ask->itemNameCtl->setText(shown);
     };
     // At once as well, so that the first showing is sized for the name.
     putName(popover);
@@ -206,7 +208,7 @@ void KWTConfirmPopoverVC::setPropertiesWithNotificationName(const QString &name,
     confirmed = false;
     notificationName = name;
     if (itemNameCtl)
-        itemNameCtl->setText(fileDisplayName.isNull() ? QString() : fileDisplayName);
+        itemNameCtl->setText(fileDisplayName.isNull() ? QString() : kwtcontent::breakableText(fileDisplayName));
 }
 
 void KWTConfirmPopoverVC::okButtonClick()

@@ -438,6 +438,29 @@ private Q_SLOTS:
         QCOMPARE(saved->assetscat.first()->roomID, QString("ID-BATH"));
     }
 
+    // A name with no blanks longer than the question's column ran out of it: the question named
+    // "Lake_Cabin_by_the_northern_shore_of_La" and hid the rest of what it was about to delete.
+    void theDeleteQuestionNamesALongRecordWhole()
+    {
+        const QString name = QStringLiteral("Lake_Cabin_by_the_northern_shore_of_Lake_Vattern");
+        auto check = [&](ZROrganiserVC &screen) {
+            clickRow(screen.mainTableView, 0);
+            QTest::mouseClick(screen.deleteButtonL, Qt::LeftButton);
+            QVERIFY(screen.askDeletePopover()->isShown());
+            QLabel *label = question()->itemNameCtl;
+            QCOMPARE(QString(label->text()).remove(QChar(0x200B)), name);
+            QCOMPARE(kavlo::test::cutTexts(label), QStringList());
+            screen.askDeletePopover()->close();
+            KAVLO_TRY_VERIFY(!screen.askDeletePopover()->isShown());
+        };
+        model().locationsArray << named<ZRMAssetLocation>(name);
+        check(show<LocationsViewController>());
+        if (QTest::currentTestFailed())
+            return;
+        model().rooms << named<ZRM_Rooms>(name);
+        check(show<RoomsVC>());
+    }
+
     // Delete turns itself off once its record is gone; the keyboard that pressed it stays with the
     // list instead of moving on to the next control (the items' sort order, where the next blank
     // turned it), also when the confirmation had the keyboard as its OK deleted the record.

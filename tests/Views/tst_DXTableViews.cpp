@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 
+#include <functional>
+
 // A list between a line edit and a button, in one shown window: where Tab and Shift-Tab lead.
 struct ListBetweenTwoControls
 {
@@ -132,6 +134,45 @@ private Q_SLOTS:
         QCOMPARE(table.selectedRow(), 1);
         QVERIFY(delegate.clickedRows.isEmpty());  // right clicks are not click reports
         menu.close();
+    }
+
+    // The menu key opens the menu for the selected row, and with none selected it selects none.
+    // Qt places the event at the current cell: the first row, which a list takes as current
+    // without selecting it when it gets the keyboard, or with no current cell the list's middle.
+    void theMenuKeyOpensTheMenuForTheSelectedRowOnly()
+    {
+        HoverTableView table;
+        ListDelegate delegate;
+        QMenu menu;
+        menu.addAction(QStringLiteral("Delete"));
+        table.setMenu(&menu);
+        showTable(table, &delegate);
+
+        auto menuKey = [&] {
+            const QPoint at = table.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, at, table.mapToGlobal(at));
+            QCoreApplication::sendEvent(&table, &event);
+            KAVLO_TRY_VERIFY(menu.isVisible());
+            menu.close();
+        };
+
+        table.selectRowAlone(2);
+        menuKey();
+        QCOMPARE(table.selectedRow(), 2);
+
+        struct Case { const char *what; std::function<void()> leave; };
+        const QList<Case> cases{
+            {"no current cell", [&] { table.reloadData(); }},
+            {"the current cell the keyboard gave", [&] {
+                 table.reloadData();
+                 table.selectionModel()->setCurrentIndex(table.model()->index(0, 0), QItemSelectionModel::NoUpdate);
+             }}};
+        for (const Case &c : cases) {
+            c.leave();
+            QVERIFY2(table.selectedRow() == -1, c.what);
+            menuKey();
+            QVERIFY2(table.selectedRow() == -1, c.what);
+        }
     }
 
     void keysGoToTheDelegate_data()

@@ -5,6 +5,7 @@
 #include "PostRecorder.h"
 #include "ShownText.h"
 #include "TestSupport.h"
+#include "TextFit.h"
 #include "UrlCatcher.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTMessagePopovers.h"
@@ -293,6 +294,14 @@ void TestKWTConfirmPopovers::fileAndDocumentConfirmation()
     document.setPropertiesWithNotificationName(ZRNotification::DocDelete, QStringLiteral("Invoice"), {});
     QVERIFY(!document.confirmed); // each showing starts unconfirmed
     QCOMPARE(posts.names(), QStringList({"DeleteDocAssociatedFile", "DocDelete"}));
+
+    // A file name with no blanks longer than the column wraps inside it instead of running out.
+    const QString longName = QStringLiteral("IMG_20240101_123456_holiday_at_the_lake_house.jpg");
+    file.setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, longName, {});
+    QLabel *label = file.itemNameCtl;
+    QCOMPARE(QString(label->text()).remove(QChar(0x200B)), longName);
+    QVERIFY(kavlo::test::widestWrappedLine(label->text(), label->font(), label->contentsRect().width())
+            <= label->contentsRect().width());
 }
 
 void TestKWTConfirmPopovers::longNameGrowsPopover()

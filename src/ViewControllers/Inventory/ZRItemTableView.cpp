@@ -102,7 +102,7 @@ void ZRItemTableView::mouseReleaseEvent(QMouseEvent *event)
 
 void ZRItemTableView::contextMenuEvent(QContextMenuEvent *event)
 {
-    m_clickedRow = rowAt(event->pos().y());
+    m_clickedRow = menuRow(event);
     HoverTableView::contextMenuEvent(event);
 }
 
