@@ -24,6 +24,7 @@
 #include "Views/ZRSegmentedControl.h"
 
 #include <QDesktopServices>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -445,6 +446,43 @@ private Q_SLOTS:
         AAPLImageFile none;
         QVERIFY(none.filename().isEmpty());
         QVERIFY(!none.createImageSource());
+    }
+
+    void largePicturesDecodedWholeAreReadOneAtATime()
+    {
+        // Progressive JPEGs of 17 megapixels: their decoder holds the whole picture however small
+        // the preview, so four read together would hold four whole pictures at once.
+        QImage picture(4800, 3600, QImage::Format_RGB32);
+        picture.fill(QColor(30, 120, 200));
+        const QString first = m_root.path() + QStringLiteral("/progressive-0.jpg");
+        QImageWriter writer(first, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.setQuality(40);
+        QVERIFY(writer.write(picture));
+        picture = QImage();
+        // And a baseline one of the same size, which decodes small and waits for nothing.
+        const QString baseline = savedPicture(m_root.path() + QStringLiteral("/baseline.jpg"), Qt::red, QSize(4800, 3600));
+
+        QThreadPool *pool = AAPLImageFile::previewLoadingOperationQueue();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(std::max(threads, 4));
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        QList<std::shared_ptr<AAPLImageFile>> files;
+        for (int i = 0; i < 4; ++i) {
+            const QString path = m_root.path() + QStringLiteral("/progressive-%1.jpg").arg(i);
+            QVERIFY(i == 0 || QFile::copy(first, path));
+            files << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(path));
+        }
+        files << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(baseline));
+        for (const auto &file : std::as_const(files))
+            file->requestPreviewImage();
+        pool->waitForDone();
+        QCoreApplication::processEvents();
+        for (const auto &file : std::as_const(files)) {
+            QCOMPARE(file->knownPixelSize(), QSize(4800, 3600));
+            QCOMPARE(file->previewImage().size(), QSize(320, 240));
+        }
+        QCOMPARE(AAPLImageFile::mostLargeWholeReadsAtOnce(), 1);
     }
 
     void sizeIsThatOfThePictureAsShown_data()
