@@ -564,6 +564,36 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
+    void openAndRevealOfADocumentWithoutFileAreDimmedAndTakeNoClick()
+    {
+        // A document saved without a file (path "") beside one with its file.
+        const auto withoutFile = addDocument(QStringLiteral("Receipt"), m_item);
+        QFile::remove(withoutFile->path);
+        withoutFile->path.clear();
+        addDocument(QStringLiteral("Photo"), m_item);
+        AlbumViewController &album = openAlbum();
+        QVERIFY(view().layout().columns() >= 2);
+        QSignalSpy actions(&view(), &AlbumCollectionView::actionTriggered);
+
+        const QImage shown = view().viewport()->grab().toImage();
+        const auto button = [&](int item, AlbumSlideAction action) {
+            const QRect rect = view().actionRect(0, item, action);
+            return shown.copy(QRect(rect.topLeft() * shown.devicePixelRatio(), rect.size() * shown.devicePixelRatio()));
+        };
+        for (const AlbumSlideAction action : {AlbumSlideAction::Open, AlbumSlideAction::Reveal}) {
+            QVERIFY(button(0, action) != button(1, action));
+            QVERIFY(!view().isActionEnabled(0, 0, action));
+            clickAction(0, 0, action);
+        }
+        QCOMPARE(actions.count(), 0);
+        QVERIFY(!album.messagePopover || !album.messagePopover->isShown());
+        QCOMPARE(view().selectedDocumentID(), withoutFile->ID); // the click fell to the card
+        // Its other buttons act as on any slide.
+        QCOMPARE(button(0, AlbumSlideAction::Details), button(1, AlbumSlideAction::Details));
+        clickAction(0, 0, AlbumSlideAction::JumpToItem);
+        QCOMPARE(actions.count(), 1);
+    }
+
     // Without a mouse: Tab reaches the grid, the arrow keys select a slide (scrolled into view),
     // Return opens its document and Delete asks to delete it.
     void theKeyboardSelectsOpensAndDeletes()
