@@ -48,11 +48,10 @@ void countRead()
         ++mainThreadReads;
 }
 
-// A picture whose decoder holds all of it, whatever size is asked for (a progressive JPEG, one that
-// reads scaled only unfaithfully, one beyond the reader's allocation limit), takes its whole pixels
-// and more while it is read: some 1 GB for a progressive 12000 x 9000 photo. The pool reads several
-// previews at once, and an album of such photos would hold them all at the same moment, gigabytes:
-// those reads go one at a time. Smaller ones, and pictures that decode small, are not held up.
+// A picture read whole, whatever size is asked for, takes all its pixels and more while it is read:
+// some 1 GB for a progressive 12000 x 9000 photo. The pool reads several previews at once, and an
+// album of such pictures would hold them all at the same moment, gigabytes: those reads go one at
+// a time. Smaller ones, and pictures that decode small, are not held up.
 constexpr qint64 LargeWholeReadBytes = qint64(64) << 20;
 QMutex largeWholeReadLock;
 std::atomic<int> largeWholeReads{0};
@@ -63,7 +62,13 @@ bool decodesLargeWhole(QImageReader &reader)
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() * 4 <= LargeWholeReadBytes)
         return false;
-    return !ZRImage::shrinksWhileRead(reader) || ZRImage::decodesWholeAtAnySize(reader);
+    // Held whole by its decoder (a JPEG in several scans), or read whole and scaled afterwards.
+    if (!ZRImage::shrinksWhileRead(reader) || ZRImage::decodesWholeAtAnySize(reader))
+        return true;
+    // A format that cannot decode small (TIFF, BMP, ...), or a picture of more than 8 bits a
+    // channel, which the PNG reader decodes whole before it scales.
+    return !reader.supportsOption(QImageIOHandler::ScaledSize)
+        || QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() > 32;
 }
 
 // Counts the large whole reads under way while it lives (tests: they never overlap).
