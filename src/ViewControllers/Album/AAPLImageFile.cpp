@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <optional>
 
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -46,6 +47,44 @@ void countRead()
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
         ++mainThreadReads;
 }
+
+// A picture read whole, whatever size is asked for, takes all its pixels and more while it is read:
+// some 1 GB for a progressive 12000 x 9000 photo. The pool reads several previews at once, and an
+// album of such pictures would hold them all at the same moment, gigabytes: those reads go one at
+// a time. Smaller ones, and pictures that decode small, are not held up.
+constexpr qint64 LargeWholeReadBytes = qint64(64) << 20;
+QMutex largeWholeReadLock;
+std::atomic<int> largeWholeReads{0};
+std::atomic<int> mostLargeWholeReads{0};
+
+bool decodesLargeWhole(QImageReader &reader)
+{
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() * 4 <= LargeWholeReadBytes)
+        return false;
+    // Held whole by its decoder (a JPEG in several scans), or read whole and scaled afterwards.
+    if (!ZRImage::shrinksWhileRead(reader) || ZRImage::decodesWholeAtAnySize(reader))
+        return true;
+    // A format that cannot decode small (TIFF, BMP, ...), or a picture of more than 8 bits a
+    // channel, which the PNG reader decodes whole before it scales.
+    return !reader.supportsOption(QImageIOHandler::ScaledSize)
+        || QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() > 32;
+}
+
+// Counts the large whole reads under way while it lives (tests: they never overlap).
+struct LargeWholeRead
+{
+    LargeWholeRead()
+    {
+        const int now = ++largeWholeReads;
+        int most = mostLargeWholeReads;
+        while (now > most && !mostLargeWholeReads.compare_exchange_weak(most, now)) {
+        }
+    }
+    ~LargeWholeRead() { --largeWholeReads; }
+    LargeWholeRead(const LargeWholeRead &) = delete;
+    LargeWholeRead &operator=(const LargeWholeRead &) = delete;
+};
 
 } // namespace
 
@@ -104,6 +143,12 @@ struct AAPLImageFile::Source
         QImageReader reader(path, format);
         countRead();
         const int bound = PreviewMaxSize * PreviewPixelRatio;
+        std::optional<QMutexLocker<QMutex>> oneAtATime;
+        std::optional<LargeWholeRead> counted;
+        if (decodesLargeWhole(reader)) {
+            oneAtATime.emplace(&largeWholeReadLock);
+            counted.emplace();
+        }
         QImage preview = ZRImage::readUprightWithin(reader, QSize(bound, bound));
         // It takes the room of the picture fitted into the slide's, never enlarged, whatever pixels
         // it got.
@@ -245,6 +290,11 @@ int AAPLImageFile::imageSourceCreations() const
 int AAPLImageFile::mainThreadImageReads()
 {
     return mainThreadReads;
+}
+
+int AAPLImageFile::mostLargeWholeReadsAtOnce()
+{
+    return mostLargeWholeReads;
 }
 
 QThreadPool *AAPLImageFile::previewLoadingOperationQueue()

@@ -116,6 +116,9 @@ public:
     // Image files read on the main thread by any image file since the process started (the
     // album's scrolling must leave it at 0).
     static int mainThreadImageReads();
+    // The most previews read at the same moment from pictures decoded whole at a large size (a
+    // progressive JPEG of many megapixels, ...), since the process started: they go one at a time.
+    static int mostLargeWholeReadsAtOnce();
 
 Q_SIGNALS:
     void previewImageChanged();

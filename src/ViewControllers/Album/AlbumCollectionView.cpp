@@ -472,6 +472,16 @@ QRect AlbumCollectionView::actionRect(int section, int item, AlbumSlideAction ac
     return QRect(left + int(action) * (ButtonSize + ButtonGap), slide.top() + ButtonsTop, ButtonSize, ButtonSize);
 }
 
+bool AlbumCollectionView::isActionEnabled(int section, int item, AlbumSlideAction action) const
+{
+    const DocumentViewItem *record = m_sections ? m_sections->itemAt(section, item) : nullptr;
+    if (!record)
+        return false;
+    if (action == AlbumSlideAction::Open || action == AlbumSlideAction::Reveal)
+        return !record->Path.isEmpty();
+    return true;
+}
+
 QRect AlbumCollectionView::kindRect(int section, int item) const
 {
     const QRect slide = slideRect(section, item);
@@ -688,7 +698,12 @@ void AlbumCollectionView::paintSlide(QPainter &painter, int section, int item, c
             painter.drawRoundedRect(button, 5, 5);
         }
         const QPixmap icon = ZRImages::pixmap(QString::fromLatin1(ActionLooks[action].image), QSize(18, 18), ratio);
+        const bool enabled = isActionEnabled(section, item, AlbumSlideAction(action));
+        if (!enabled)
+            painter.setOpacity(0.3);
         painter.drawPixmap(button.left() + 2, button.top() + 2, icon);
+        if (!enabled)
+            painter.setOpacity(1.0);
     }
 }
 
@@ -723,7 +738,8 @@ AlbumCollectionView::Hit AlbumCollectionView::hitAt(const QPoint &viewportPoint)
     hit.section = section;
     hit.item = item;
     for (int action = 0; action < ActionCount; ++action)
-        if (actionRect(section, item, AlbumSlideAction(action)).contains(viewportPoint))
+        if (actionRect(section, item, AlbumSlideAction(action)).contains(viewportPoint)
+            && isActionEnabled(section, item, AlbumSlideAction(action)))
             hit.action = action;
     return hit;
 }

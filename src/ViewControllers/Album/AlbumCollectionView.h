@@ -111,6 +111,9 @@ public:
     // In the viewport's coordinates.
     QRect slideRect(int section, int item) const;
     QRect actionRect(int section, int item, AlbumSlideAction action) const;
+    // Whether the slide's button acts: opening and showing the file need a stored file, which a
+    // document may not have; without one the two buttons show dimmed and take no click.
+    bool isActionEnabled(int section, int item, AlbumSlideAction action) const;
     // The slide's kind line: the anchor of its popovers.
     QRect kindRect(int section, int item) const;
     QRect rectForDocument(const QString &documentID) const;

@@ -24,6 +24,7 @@
 #include "Views/ZRSegmentedControl.h"
 
 #include <QDesktopServices>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,6 +49,25 @@ QString savedPicture(const QString &path, const QColor &colour, const QSize &siz
     image.fill(colour);
     image.save(path, "JPG");
     return path;
+}
+
+// The most memory the process held since the last resetPeakMemory(), in kB (Linux); -1 when it
+// cannot be told.
+qint64 peakMemoryKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 } // namespace
@@ -447,6 +467,109 @@ private Q_SLOTS:
         QVERIFY(!none.createImageSource());
     }
 
+    void largePicturesDecodedWholeAreReadOneAtATime()
+    {
+        // Progressive JPEGs of 17 megapixels: their decoder holds the whole picture however small
+        // the preview, so four read together would hold four whole pictures at once.
+        QImage picture(4800, 3600, QImage::Format_RGB32);
+        picture.fill(QColor(30, 120, 200));
+        const QString first = m_root.path() + QStringLiteral("/progressive-0.jpg");
+        QImageWriter writer(first, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        writer.setQuality(40);
+        QVERIFY(writer.write(picture));
+        picture = QImage();
+        // And a baseline one of the same size, which decodes small and waits for nothing.
+        const QString baseline = savedPicture(m_root.path() + QStringLiteral("/baseline.jpg"), Qt::red, QSize(4800, 3600));
+
+        QThreadPool *pool = AAPLImageFile::previewLoadingOperationQueue();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(std::max(threads, 4));
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        QList<std::shared_ptr<AAPLImageFile>> files;
+        for (int i = 0; i < 4; ++i) {
+            const QString path = m_root.path() + QStringLiteral("/progressive-%1.jpg").arg(i);
+            QVERIFY(i == 0 || QFile::copy(first, path));
+            files << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(path));
+        }
+        files << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(baseline));
+        for (const auto &file : std::as_const(files))
+            file->requestPreviewImage();
+        pool->waitForDone();
+        QCoreApplication::processEvents();
+        for (const auto &file : std::as_const(files)) {
+            QCOMPARE(file->knownPixelSize(), QSize(4800, 3600));
+            QCOMPARE(file->previewImage().size(), QSize(320, 240));
+        }
+        QCOMPARE(AAPLImageFile::mostLargeWholeReadsAtOnce(), 1);
+    }
+
+    void previewsOfLargePicturesReadWholeTakeTheMemoryOfOne_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<int>("imageFormat");
+        QTest::addColumn<bool>("progressive");
+        // 17 megapixels each, in forms the reader decodes whole however small the preview.
+        QTest::newRow("progressive JPEG") << QByteArray("jpeg") << int(QImage::Format_RGB32) << true;
+        QTest::newRow("PNG of 16 bits a channel") << QByteArray("png") << int(QImage::Format_RGBX64) << false;
+        QTest::newRow("TIFF") << QByteArray("tiff") << int(QImage::Format_RGB32) << false;
+    }
+
+    void previewsOfLargePicturesReadWholeTakeTheMemoryOfOne()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(int, imageFormat);
+        QFETCH(bool, progressive);
+        if (!resetPeakMemory() || peakMemoryKB() < 0)
+            QSKIP("the process's peak memory cannot be measured here");
+        QStringList paths;
+        {
+            QImage picture(4800, 3600, QImage::Format(imageFormat));
+            picture.fill(QColor(30, 120, 200));
+            paths << m_root.path() + QStringLiteral("/large-0.") + QString::fromLatin1(format);
+            QImageWriter writer(paths.first(), format);
+            writer.setProgressiveScanWrite(progressive);
+            writer.setCompression(1);
+            QVERIFY2(writer.write(picture), qPrintable(writer.errorString()));
+        }
+        for (int i = 1; i < 4; ++i) {
+            paths << m_root.path() + QStringLiteral("/large-%1.").arg(i) + QString::fromLatin1(format);
+            QVERIFY(QFile::copy(paths.first(), paths.last()));
+        }
+        QThreadPool *pool = AAPLImageFile::previewLoadingOperationQueue();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(std::max(threads, 4));
+        const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+        // How much the peak memory grew while previews of the files were read all at once.
+        const auto previewGrowth = [&](const QStringList &files, bool *previewed) -> qint64 {
+            resetPeakMemory();
+            const qint64 before = peakMemoryKB();
+            QList<std::shared_ptr<AAPLImageFile>> read;
+            for (const QString &path : files)
+                read << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(path));
+            for (const auto &file : std::as_const(read))
+                file->requestPreviewImage();
+            pool->waitForDone();
+            QCoreApplication::processEvents();
+            *previewed = std::all_of(read.cbegin(), read.cend(), [](const auto &file) {
+                return file->previewImage().size() == QSize(320, 240);
+            });
+            return peakMemoryKB() - before;
+        };
+        // Once first, so that what the pool's threads keep of their own for later reads is there
+        // before the measures.
+        bool previewed = false;
+        previewGrowth(paths, &previewed);
+        QVERIFY(previewed);
+        const qint64 one = previewGrowth({paths.first()}, &previewed);
+        QVERIFY(previewed);
+        QVERIFY2(one > 16 * 1024, qPrintable(QStringLiteral("one preview took %1 kB").arg(one)));
+        const qint64 four = previewGrowth(paths, &previewed);
+        QVERIFY(previewed);
+        // One at a time, four take about what one takes; read together, some four times as much.
+        QVERIFY2(four < one * 2, qPrintable(QStringLiteral("one preview took %1 kB, four %2 kB").arg(one).arg(four)));
+    }
+
     void sizeIsThatOfThePictureAsShown_data()
     {
         QTest::addColumn<int>("orientation");
@@ -524,6 +647,36 @@ private Q_SLOTS:
         QVERIFY(opener.opened.isEmpty());
         QVERIFY(album.messagePopover && album.messagePopover->isShown());
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    void openAndRevealOfADocumentWithoutFileAreDimmedAndTakeNoClick()
+    {
+        // A document saved without a file (path "") beside one with its file.
+        const auto withoutFile = addDocument(QStringLiteral("Receipt"), m_item);
+        QFile::remove(withoutFile->path);
+        withoutFile->path.clear();
+        addDocument(QStringLiteral("Photo"), m_item);
+        AlbumViewController &album = openAlbum();
+        QVERIFY(view().layout().columns() >= 2);
+        QSignalSpy actions(&view(), &AlbumCollectionView::actionTriggered);
+
+        const QImage shown = view().viewport()->grab().toImage();
+        const auto button = [&](int item, AlbumSlideAction action) {
+            const QRect rect = view().actionRect(0, item, action);
+            return shown.copy(QRect(rect.topLeft() * shown.devicePixelRatio(), rect.size() * shown.devicePixelRatio()));
+        };
+        for (const AlbumSlideAction action : {AlbumSlideAction::Open, AlbumSlideAction::Reveal}) {
+            QVERIFY(button(0, action) != button(1, action));
+            QVERIFY(!view().isActionEnabled(0, 0, action));
+            clickAction(0, 0, action);
+        }
+        QCOMPARE(actions.count(), 0);
+        QVERIFY(!album.messagePopover || !album.messagePopover->isShown());
+        QCOMPARE(view().selectedDocumentID(), withoutFile->ID); // the click fell to the card
+        // Its other buttons act as on any slide.
+        QCOMPARE(button(0, AlbumSlideAction::Details), button(1, AlbumSlideAction::Details));
+        clickAction(0, 0, AlbumSlideAction::JumpToItem);
+        QCOMPARE(actions.count(), 1);
     }
 
     // Without a mouse: Tab reaches the grid, the arrow keys select a slide (scrolled into view),
