@@ -56,6 +56,7 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
                                         [this](const QString &itemID) { return m_store.getInventoryItemNameFromID(itemID); });
     });
     m_window = new ZRMainWindow;
+    m_window->installEventFilter(this);
     connect(m_window, &ZRMainWindow::quitRequestedByClose, this, [] { QCoreApplication::quit(); });
 
     // Quit has a command of its own, since closing the window does not quit.
@@ -82,6 +83,7 @@ AppDelegate::~AppDelegate()
     // The sync questions are windows of their own, not the main window's children.
     qDeleteAll(syncTrustPrompts());
     delete m_simpleAlertPopover;
+    m_window->removeEventFilter(this);
     delete m_window;
     // The lookup reads this delegate's store: a token drawn later (another shell's screen) must
     // not reach it.

@@ -327,6 +327,8 @@ public:
     // Shows a file command's outcome at the Backup/Export button: whole, unless it is very long
     // and `cut` is true (a list of files the user must know about is never cut).
     void exportImportErrorMessage(const QString &text, bool cut = true);
+    // The outcome that came while the main window was closed or minimised, shown when it is back.
+    std::optional<QString> pendingFileCommandMessage() const { return m_pendingMessage; }
     // What a backup that left out unreadable files says, naming them.
     static QString incompleteBackupMessage(const QStringList &unreadable);
     // The text as the message popover shows it: whole, wrapped; a text too long for any popover
@@ -351,6 +353,9 @@ public:
 
     // Tells the user that the data file could not be read (a window-modal message).
     virtual void showDataFileFailure(const QString &reason, const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMainWindow();
@@ -403,6 +408,9 @@ private:
     void exportItems(const QString &panelName, const QString &title, const QString &fileName, ExportWriter write,
                      const ExportTexts &texts);
     QPointer<KWTPopover> m_simpleAlertPopover;
+    std::optional<QString> m_pendingMessage;
+    QTimer *m_pendingMessageTimer = nullptr;
+    void showPendingMessage();
     QPointer<KWTPopover> m_deleteAllPopover;
     QPointer<KWTPopover> m_bulkImportPopover;
     QPointer<KWTPopover> m_sampleDataPopover;

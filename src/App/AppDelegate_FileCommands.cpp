@@ -27,21 +27,27 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
 // A message names the cause and often a file's path: that is read whole. Only a text longer
 // than any message of ours (a runaway path or system text) is cut.
 constexpr int kMessageLength = 400;
+
+// How long a window coming back must stay shown before a message kept for it shows.
+constexpr int kPendingMessageSettleMs = 200;
 
 QString fill(const char *format, const QString &value)
 {
@@ -137,6 +143,15 @@ void AppDelegate::exportImportErrorMessage(const QString &text, bool cut)
     const QString message = cut ? messageForPopover(text) : text;
     if (message != text)
         qInfo("File command message in full: %s", qPrintable(text));
+    // Work that ends after the window was closed or minimised (a backup, a restore, an export)
+    // tells its outcome when the window is back: shown now, the popover would stand alone on the
+    // screen, pointing at a window that is not there.
+    if (!m_window || !m_window->isVisible() || m_window->isMinimized()) {
+        qInfo("File command message kept until the window shows: %s", qPrintable(message));
+        m_pendingMessage = message;
+        return;
+    }
+    m_pendingMessage.reset();
     if (!m_simpleAlertPopover)
         m_simpleAlertPopover = makeSimpleAlert(this);
     // A message that arrives while an earlier one is still shown takes its place.
@@ -146,6 +161,32 @@ void AppDelegate::exportImportErrorMessage(const QString &text, bool cut)
         m_simpleAlertPopover->showRelativeToRect(QRectF(), exportButton, KWTPopoverEdgeBelow);
     else
         m_simpleAlertPopover->showRelativeToRect(QRectF(), m_window->titleBar(), KWTPopoverEdgeBelow);
+}
+
+void AppDelegate::showPendingMessage()
+{
+    if (!m_pendingMessage || !m_window || !m_window->isVisible() || m_window->isMinimized())
+        return;
+    exportImportErrorMessage(*std::exchange(m_pendingMessage, std::nullopt), false);
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window back from closed or minimised: the outcome kept meanwhile shows once the window
+    // has settled. Coming back, the window may hide and show again at once (the window system
+    // confirming its state), which would close a popover shown at the first showing.
+    if (watched == m_window && m_pendingMessage
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide
+            || event->type() == QEvent::WindowStateChange)) {
+        if (!m_pendingMessageTimer) {
+            m_pendingMessageTimer = new QTimer(this);
+            m_pendingMessageTimer->setSingleShot(true);
+            m_pendingMessageTimer->setInterval(kPendingMessageSettleMs);
+            connect(m_pendingMessageTimer, &QTimer::timeout, this, [this] { showPendingMessage(); });
+        }
+        m_pendingMessageTimer->start();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // --- The menu ---------------------------------------------------------------------------------

@@ -55,7 +55,7 @@ bool isNotWritable(int errorNumber)
 // The error number behind a device's text, for the causes this file words itself.
 int errorNumberOfText(const QString &text)
 {
-    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EFBIG, ENOENT})
+    for (int number : {ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EFBIG, ENOENT, ENOTDIR})
         if (text == systemText(number))
             return number;
     return 0;
@@ -110,6 +110,13 @@ QString failureText(const QString &path, int errorNumber)
         if ((storage.isValid() && storage.isReadOnly()) || !QFileInfo(folderOf(path)).isWritable())
             return zrText("\"%1\" is not writable.").arg(folderOf(path));
         return zrText("The folder \"%1\" is missing and could not be made.").arg(QDir::toNativeSeparators(parent));
+    }
+    // A file stands where the folder should be (a file named like the data folder): the bare
+    // "Not a directory" names neither the file nor what is wrong with it.
+    if (errorNumber == ENOTDIR) {
+        const QFileInfo blocker(folderOf(path));
+        if (blocker.exists() && !blocker.isDir())
+            return zrText("\"%1\" is a file, not a folder.").arg(QDir::toNativeSeparators(blocker.absoluteFilePath()));
     }
     if (errorNumber != 0)
         return systemText(errorNumber);

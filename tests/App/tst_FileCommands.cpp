@@ -417,6 +417,44 @@ private slots:
         KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Error while exporting to a JSON file: ")));
     }
 
+    // A backup outlives the window closed while it ran; its outcome showed in a popover standing
+    // alone on the screen, pointing at no window. It waits for the window, and shows at the
+    // Backup/Export button once the window is back; a minimised window likewise.
+    void anOutcomeWaitsForAClosedOrMinimisedWindow()
+    {
+        QVERIFY(!m_store->saveData(false));
+        const QString archive = m_dir->path() + QStringLiteral("/closed.zip");
+        const QString done = QStringLiteral("Application data successfully saved to a file.");
+        auto shownAtTheButton = [this] {
+            const QRect popover = m_delegate->simpleAlertPopover()->popoverWindow()->frameGeometry();
+            const QRect button(m_delegate->exportButton->mapToGlobal(QPoint(0, 0)), m_delegate->exportButton->size());
+            return popover.adjusted(-30, -30, 30, 30).intersects(button);
+        };
+
+        choose("backupAction");
+        answerPanel(QStringLiteral("backupSavePanel"), archive);
+        m_delegate->window()->close(); // before the backup's outcome comes back to this thread
+        KAVLO_TRY_VERIFY(!m_delegate->overlayWindow()); // the outcome is in
+        QVERIFY(QFileInfo(archive).size() > 0);
+        QVERIFY(!m_delegate->simpleAlertPopover() || !m_delegate->simpleAlertPopover()->isShown());
+        QCOMPARE(m_delegate->pendingFileCommandMessage().value_or(QString()), done);
+
+        m_delegate->reopenFromAnotherStart();
+        KAVLO_TRY_COMPARE(shownMessage(), done);
+        QVERIFY(shownAtTheButton());
+        QVERIFY(!m_delegate->pendingFileCommandMessage());
+
+        m_delegate->simpleAlertPopover()->close();
+        KAVLO_TRY_VERIFY(!m_delegate->simpleAlertPopover()->isShown());
+        m_delegate->window()->showMinimized();
+        KAVLO_TRY_VERIFY(m_delegate->window()->isMinimized());
+        m_delegate->exportImportErrorMessage(QStringLiteral("Backup failed: The disk is full."));
+        QVERIFY(!m_delegate->simpleAlertPopover()->isShown());
+        m_delegate->window()->showNormal(); // as the taskbar brings it back
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Backup failed: The disk is full."));
+        QVERIFY(shownAtTheButton());
+    }
+
     // An editor or picker left open holds records of the data set; once restore, delete all or
     // the sample data has replaced it, what it saved would go into records no longer part of it,
     // reported as saved. Those popovers close when the data set is replaced; a cancelled panel

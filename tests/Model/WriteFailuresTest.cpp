@@ -52,6 +52,16 @@ TEST(WriteFailures, TheCauseIsNamedFromTheErrorNumber)
     EXPECT_FALSE(unknown.contains("Unknown error")) << unknown.toStdString();
     EXPECT_TRUE(unknown.contains("appdatafile.json")) << unknown.toStdString();
 
+    // A file stands where the data folder should be: it is named, not the system's "Not a
+    // directory". Through a real failed write too, as a save meets it.
+    QFile blocker(dir.path() + "/kavlo");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString notAFolder = "\"" + QDir::toNativeSeparators(dir.path() + "/kavlo") + "\" is a file, not a folder.";
+    EXPECT_EQ(zrwrite::failureText(path, ENOTDIR), notAFolder);
+    EXPECT_EQ(zrwrite::writeWhole(path, "{}").value_or(QString()), notAFolder);
+    EXPECT_EQ(zrwrite::writeWhole(dir.path() + "/kavlo/LOGS/x.log", "x").value_or(QString()), notAFolder);
+
     EXPECT_EQ(zrwrite::causeFirst("The disk is full.", "The entry \"a\" could not be written."),
               "The disk is full. The entry \"a\" could not be written.");
     EXPECT_EQ(zrwrite::causeFirst("File too large", "X."), "File too large. X.");
