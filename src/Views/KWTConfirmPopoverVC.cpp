@@ -1,6 +1,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverContent.h"
@@ -93,6 +94,17 @@ const KWTConfirmTraits Kinds[] = {
 };
 // clang-format on
 
+// The name as the question shows it. A word longer than the column (a long compound, a serial
+// number, a file name) may break anywhere, or the column cuts it off mid-letter with nothing to
+// show that it goes on. A name of thousands of characters shows its start only: whole, it made
+// the question taller than the screen, its buttons scrolled out of sight.
+QString shownName(const QString &name)
+{
+    constexpr qsizetype mostCharacters = 240;
+    constexpr qsizetype mostLines = 6;
+    return kwtcontent::breakableText(zrstring::boundedText(name, mostCharacters, mostLines));
+}
+
 QLabel *makeLabel(QWidget *parent, const QString &objectName, bool bold)
 {
     QLabel *label = kwtcontent::wrappedLabel(parent, objectName, Qt::NoTextInteraction);
@@ -117,10 +129,10 @@ const KWTConfirmTraits &KWTConfirmPopoverVC::traitsFor(KWTConfirmKind kind)
 
 void KWTConfirmPopoverVC::nameRecord(KWTPopover *popover, const QString &name)
 {
-    const auto putName = [name](KWTPopover *shown) {
+    const auto putName = [text = shownName(name)](KWTPopover *shown) {
         if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(shown->contentViewController()))
             if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(name);
+                ask->itemNameCtl->setText(text);
     };
     // At once as well, so that the first showing is sized for the name.
     putName(popover);
@@ -206,7 +218,7 @@ void KWTConfirmPopoverVC::setPropertiesWithNotificationName(const QString &name,
     confirmed = false;
     notificationName = name;
     if (itemNameCtl)
-        itemNameCtl->setText(fileDisplayName.isNull() ? QString() : fileDisplayName);
+        itemNameCtl->setText(fileDisplayName.isNull() ? QString() : shownName(fileDisplayName));
 }
 
 void KWTConfirmPopoverVC::okButtonClick()
