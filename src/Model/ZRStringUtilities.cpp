@@ -59,6 +59,24 @@ QString leftWhole(const QString &text, qsizetype count)
     return text.left(finder.position() < 0 ? text.size() : finder.position());
 }
 
+QString boundedText(const QString &text, qsizetype mostCharacters, qsizetype mostLines)
+{
+    qsizetype end = std::min(text.size(), mostCharacters);
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text.at(i) == QLatin1Char('\n') && ++lines > mostLines) {
+            end = i;
+            break;
+        }
+    }
+    if (end >= text.size())
+        return text;
+    QString shown = leftWhole(text, end);
+    while (!shown.isEmpty() && shown.back().isSpace())
+        shown.chop(1);
+    return shown + QChar(0x2026);
+}
+
 QString foldedForSorting(const QString &name)
 {
     return name.normalized(QString::NormalizationForm_D).toCaseFolded();

@@ -20,6 +20,10 @@ QString substringFrom(const QString &text, qsizetype start, qsizetype end);
 // The first `count` UTF-16 units of `text`, widened to the end of the character the cut falls in:
 // never half of a surrogate pair or of a letter with its accents.
 QString leftWhole(const QString &text, qsizetype count);
+// The start of `text` for a place that shows only so much: cut after its first `mostLines` lines
+// or `mostCharacters` UTF-16 units, whichever comes first (at a whole character, as leftWhole),
+// and then ending in "…"; a text within both bounds as it is.
+QString boundedText(const QString &text, qsizetype mostCharacters, qsizetype mostLines);
 // The order of names in lists and reports: case ignored, and an accented letter beside its plain
 // one ("Äpfel" near "Apfel", not after "Zebra"), the same whether the accent was typed as one
 // character or as a letter and a mark (as some other systems and phones write names).

@@ -1,6 +1,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverContent.h"
@@ -93,6 +94,17 @@ const KWTConfirmTraits Kinds[] = {
 };
 // clang-format on
 
+// The name as the question shows it. A word longer than the column (a long compound, a serial
+// number, a file name) may break anywhere, or the column cuts it off mid-letter with nothing to
+// show that it goes on. A name of thousands of characters shows its start only: whole, it made
+// the question taller than the screen, its buttons scrolled out of sight.
+QString shownName(const QString &name)
+{
+    constexpr qsizetype mostCharacters = 240;
+    constexpr qsizetype mostLines = 6;
+    return kwtcontent::breakableText(zrstring::boundedText(name, mostCharacters, mostLines));
+}
+
 QLabel *makeLabel(QWidget *parent, const QString &objectName, bool bold)
 {
     QLabel *label = kwtcontent::wrappedLabel(parent, objectName, Qt::NoTextInteraction);
@@ -117,12 +129,10 @@ const KWTConfirmTraits &KWTConfirmPopoverVC::traitsFor(KWTConfirmKind kind)
 
 void KWTConfirmPopoverVC::nameRecord(KWTPopover *popover, const QString &name)
 {
-    // A name with a run longer than the column (no blanks: "Lake_Cabin_by_the_northern_shore")
-    // would run out of the label, so the question named only the part that fits.
-    const auto putName = [shown = kwtcontent::breakableText(name)](KWTPopover *popover) {
-        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(popover->contentViewController()))
+    const auto putName = [text = shownName(name)](KWTPopover *shown) {
+        if (auto *ask = qobject_cast<KWTConfirmPopoverVC *>(shown->contentViewController()))
             if (ask->itemNameCtl)
-                ask->itemNameCtl->setText(shown);
+                ask->itemNameCtl->setText(text);
     };
     // At once as well, so that the first showing is sized for the name.
     putName(popover);
@@ -208,7 +218,7 @@ void KWTConfirmPopoverVC::setPropertiesWithNotificationName(const QString &name,
     confirmed = false;
     notificationName = name;
     if (itemNameCtl)
-        itemNameCtl->setText(fileDisplayName.isNull() ? QString() : kwtcontent::breakableText(fileDisplayName));
+        itemNameCtl->setText(fileDisplayName.isNull() ? QString() : shownName(fileDisplayName));
 }
 
 void KWTConfirmPopoverVC::okButtonClick()

@@ -51,6 +51,34 @@ TEST(StringUtilities, SubstringIsHalfOpenAndClamped)
     EXPECT_EQ(zrstring::substringFrom(text, 4, 2), "");
 }
 
+// The start of a text for a place that shows only so much: within both bounds a text stays as
+// it is; past either, it is cut at a whole character and ends in "…".
+TEST(StringUtilities, BoundedTextKeepsTheStartAndSaysItGoesOn)
+{
+    const QString ellipsis(QChar(0x2026));
+    struct Case
+    {
+        const char *row;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("abc"), QStringLiteral("abc")},
+        {"exactly the characters", QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij")},
+        {"one too many", QStringLiteral("abcdefghijk"), QStringLiteral("abcdefghij") + ellipsis},
+        {"exactly the lines", QStringLiteral("a\nb\nc"), QStringLiteral("a\nb\nc")},
+        {"one line too many", QStringLiteral("a\nb\nc\nd"), QStringLiteral("a\nb\nc") + ellipsis},
+        {"Windows line ends", QStringLiteral("a\r\nb\r\nc\r\nd"), QStringLiteral("a\r\nb\r\nc") + ellipsis},
+        {"blanks at the cut", QStringLiteral("abcd      xyz"), QStringLiteral("abcd") + ellipsis},
+        // The cut falls inside a letter with its accent, or a character of two UTF-16 units.
+        {"accent kept", QStringLiteral("abcdefghie\u0301z"), QStringLiteral("abcdefghie\u0301") + ellipsis},
+        {"surrogate pair kept", QStringLiteral("abcdefghi\U0001F600z"), QStringLiteral("abcdefghi\U0001F600") + ellipsis},
+        {"null", QString(), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(zrstring::boundedText(c.text, 10, 3), c.expected) << c.row;
+}
+
 // Names in the order a reader of their language expects: case ignored, an accented letter beside its
 // plain one, one place for a name however its accents are spelled (composed here, decomposed by
 // some phones and other systems).

@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -129,6 +131,8 @@ private Q_SLOTS:
     void deleteQuestionsSayWhatGoesAlong();
     void fileAndDocumentConfirmation();
     void longNameGrowsPopover();
+    void aLongWordInANameWrapsInsteadOfBeingCut();
+    void aNameOfThousandsOfCharactersLeavesTheButtonsInSight();
     void namesAndMessagesShowAsWritten();
     void messagePopovers();
     void manualOffer();
@@ -333,6 +337,77 @@ void TestKWTConfirmPopovers::longNameGrowsPopover()
         QDir().mkpath(folder);
         shot.save(folder + QStringLiteral("/confirm-composed.png"));
     }
+}
+
+namespace {
+
+// The widest line the label draws once its text is wrapped at the label's width.
+qreal widestWrappedLine(const QLabel *label)
+{
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+} // namespace
+
+// A name with a word longer than the column (a compound, a serial number, a file name) was cut
+// off at the column's edge mid-letter, with nothing to show it went on: the user could not read
+// what was about to be deleted.
+void TestKWTConfirmPopovers::aLongWordInANameWrapsInsteadOfBeingCut()
+{
+    const QString name = QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze 2");
+    const QString fileName = QStringLiteral("IMG_20240614_183502_living_room_television_wall_bracket.jpeg");
+    Host host;
+    auto *journal = new KWTAskDeleteJournalViewController;
+    KWTPopover popover(journal);
+    popover.setAnimates(false);
+    KWTConfirmPopoverVC::nameRecord(&popover, name);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QLabel *label = journal->itemNameCtl;
+    QVERIFY2(widestWrappedLine(label) <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(widestWrappedLine(label)).arg(label->contentsRect().width())));
+    // Only invisible break points were added: the name reads as it was written.
+    QCOMPARE(label->text().remove(QChar(0x200B)), name);
+    popover.close();
+
+    KWTAskDeleteFileViewController file;
+    file.setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, fileName, {});
+    file.show();
+    QVERIFY(widestWrappedLine(file.itemNameCtl) <= file.itemNameCtl->contentsRect().width());
+    QCOMPARE(file.itemNameCtl->text().remove(QChar(0x200B)), fileName);
+}
+
+// A name of thousands of characters (a pasted text) made the question taller than the screen,
+// its OK and Cancel buttons scrolled out of sight.
+void TestKWTConfirmPopovers::aNameOfThousandsOfCharactersLeavesTheButtonsInSight()
+{
+    const QString name = QStringLiteral("wordy ").repeated(1700).trimmed();
+    Host host;
+    auto *journal = new KWTAskDeleteJournalViewController;
+    KWTPopover popover(journal);
+    popover.setAnimates(false);
+    KWTConfirmPopoverVC::nameRecord(&popover, name);
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    QWidget *window = popover.popoverWindow();
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY2(window->height() <= screen.height() / 2,
+             qPrintable(QStringLiteral("%1 px high on a screen of %2").arg(window->height()).arg(screen.height())));
+    const QRect ok(journal->okButton->mapTo(window, QPoint(0, 0)), journal->okButton->size());
+    QVERIFY(window->rect().contains(ok));
+    // The question names the record by its start and shows that the name goes on.
+    const QString shown = journal->itemNameCtl->text();
+    QVERIFY(shown.startsWith(QStringLiteral("wordy wordy")));
+    QVERIFY(shown.endsWith(QChar(0x2026)));
 }
 
 // A record's name, or a message naming a file, that reads like markup ("Desk <small> lamp") lost

@@ -20,6 +20,7 @@
 #include "Views/ZRImages.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
+#include "Views/ZRPlainToolTip.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,6 +85,8 @@ EditLoanCtl::EditLoanCtl(ZRData &store, QWidget *parent)
     nameButton->setToolTip(zrText("Select the borrower"));
     nameButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-size: 15px; padding: 2px 4px; }"));
     nameButton->setMinimumWidth(200);
+    // The button's width decides how much of a long name it shows.
+    nameButton->installEventFilter(this);
     deleteImageButton = new QToolButton(this);
     deleteImageButton->setObjectName(QStringLiteral("deleteImageButton"));
     deleteImageButton->setText(QStringLiteral("✕"));
@@ -175,15 +180,35 @@ void EditLoanCtl::showBorrowerPhoto(const QImage &photo)
 void EditLoanCtl::setBorrowerName(const QString &name)
 {
     m_borrowerName = name;
-    // With no one chosen yet the button says what a click does.
     const bool none = name.trimmed().isEmpty();
-    // A button takes "&" for the mark of a shortcut key: the name's own are doubled to show.
-    nameButton->setText(none ? zrText("Choose the borrower ...")
-                             : QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
     nameButton->setProperty("placeholder", none);
     QPalette palette = nameButton->palette();
     palette.setColor(QPalette::ButtonText, none ? QColor(0x8a, 0x8a, 0x8a) : QColor(0x2a, 0x2a, 0x2a));
     nameButton->setPalette(palette);
+    showBorrowerName();
+}
+
+void EditLoanCtl::showBorrowerName()
+{
+    // With no one chosen yet the button says what a click does.
+    const QString name = m_borrowerName.trimmed().isEmpty() ? zrText("Choose the borrower ...") : m_borrowerName;
+    // A button draws what does not fit cut off mid-letter: a name wider than the button ends in
+    // "…" instead, and the tooltip names it whole.
+    nameButton->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(nameButton);
+    const int room = nameButton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, nameButton).width();
+    const QString shown = nameButton->fontMetrics().elidedText(name, Qt::ElideRight, std::max(room, 0));
+    // A button takes "&" for the mark of a shortcut key: the name's own are doubled to show.
+    nameButton->setText(QString(shown).replace(QLatin1Char('&'), QLatin1String("&&")));
+    nameButton->setToolTip(shown == name ? zrText("Select the borrower") : zrPlainToolTip(name));
+}
+
+bool EditLoanCtl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == nameButton && event->type() == QEvent::Resize)
+        showBorrowerName();
+    return ZRActivityEditor::eventFilter(watched, event);
 }
 
 void EditLoanCtl::returnByCheckChanged()

@@ -55,6 +55,9 @@ public:
 
     KWTPopover *KWTSelectContactPopover() const { return m_selectContactPopover; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public Q_SLOTS:
     void saveButtonClick() override;
     void dateEditButtonHandler() override;
@@ -69,6 +72,7 @@ public Q_SLOTS:
 private:
     void showBorrowerPhoto(const QImage &photo);
     void setBorrowerName(const QString &name);
+    void showBorrowerName();
     void showCalendar(const QString &tag, QWidget *anchor);
     void genericSelectSelected(const QVariant &object);
     void genericSelectClosed(const QVariant &object);

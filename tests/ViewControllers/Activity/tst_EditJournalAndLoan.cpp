@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -492,6 +494,37 @@ private Q_SLOTS:
         // The name saved is the contact's own.
         save(editor);
         QCOMPARE(f.reread()->loans.first()->name, QStringLiteral("Smith &Sons"));
+    }
+
+    // A borrower's name wider than the name button was cut off mid-letter at its edge, with
+    // nothing to show that it went on.
+    void aLongBorrowerNameEndsInAnEllipsis()
+    {
+        const QString name = QStringLiteral("Stadtbibliothek Musterstadt-Nord & Leihverkehr e.V.");
+        addContact("C-1", name);
+        const ZRM_LoanPtr loan = addLoan();
+        loan->name = name;
+        EditLoanCtl &editor = openLoan(loan);
+        QPushButton *button = editor.nameButton;
+        KAVLO_TRY_VERIFY(button->isVisible() && button->width() > 0);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const QString shown = kavlo::test::shownText(button);
+        QVERIFY2(button->fontMetrics().horizontalAdvance(shown) <= room,
+                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(shown).arg(room)));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(name.startsWith(shown.chopped(1)));
+        QCOMPARE(button->toolTip(), name);
+        // Saving keeps the name whole.
+        save(editor);
+        QCOMPARE(f.reread()->loans.first()->name, name);
+
+        // A name that fits shows whole, and the tooltip says what the button does.
+        loan->name = "Anna";
+        EditLoanCtl &again = openLoan(loan);
+        QCOMPARE(kavlo::test::shownText(again.nameButton), QStringLiteral("Anna"));
+        QCOMPARE(again.nameButton->toolTip(), QStringLiteral("Select the borrower"));
     }
 };
 

@@ -32,12 +32,15 @@
 #include "Views/ZRTableSelection.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -618,6 +621,55 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(m_screen->journalTable), QStringList({"Filter", "Pump seal"}));
         m_screen->journalSearchField->clear();
         QCOMPARE(m_screen->journalTable->numberOfRows(), 3);
+    }
+
+    // A row's tooltip repeats its description or note. Ten thousand characters, or two hundred
+    // lines, made a tooltip some screens tall whose start or end lay beyond the screen's edge.
+    void aLongDescriptionsTooltipFitsOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QString lines;
+        for (int i = 0; i < 200; ++i)
+            lines += QStringLiteral("line %1\n").arg(i);
+        const QString words = QStringLiteral("word ").repeated(2000);
+        QTest::newRow("journal, long") << "journal" << words;
+        QTest::newRow("journal, many lines") << "journal" << lines;
+        QTest::newRow("loan, many lines") << "loan" << lines;
+        QTest::newRow("event, long") << "event" << words;
+    }
+
+    void aLongDescriptionsTooltipFitsOnTheScreen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        if (kind == "journal")
+            addJournal("Filter", 12)->desc = text;
+        else if (kind == "loan")
+            addLoan("Anna")->note = text;
+        else
+            f.addEvent("EV-A", "Flush", kNow.addDays(3))->desc = text;
+        showTabOf(kind);
+        HoverTableView *table = tab(kind).table;
+        KAVLO_TRY_VERIFY(table->viewAtColumn(0, 0, false));
+        QWidget *cell = table->viewAtColumn(0, 0, false);
+        auto *desc = cell->findChild<QLabel *>(QStringLiteral("descField"));
+        QVERIFY(desc);
+        QVERIFY(desc->text().startsWith(text.left(20)));
+
+        QToolTip::showText(desc->mapToGlobal(QPoint(4, 4)), desc->toolTip(), desc);
+        QLabel *tip = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel") && window->isVisible())
+                tip = qobject_cast<QLabel *>(window);
+        QVERIFY(tip);
+        const QRect screen = desc->screen()->availableGeometry();
+        QVERIFY2(tip->height() <= screen.height() / 2,
+                 qPrintable(QStringLiteral("%1 px high on a screen of %2").arg(tip->height()).arg(screen.height())));
+        // The tooltip starts where the text does and says that it goes on.
+        QVERIFY(tip->text().startsWith(text.left(20)));
+        QVERIFY(tip->text().endsWith(QChar(0x2026)));
+        QToolTip::hideText();
     }
 
     void doubleClickingAnEventOpensItsEditorAtTheRow()
