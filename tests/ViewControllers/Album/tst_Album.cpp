@@ -39,6 +39,10 @@
 #include <QAccessible>
 #include <QtTest>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using kavlo::test::PostRecorder;
 
 namespace {
@@ -522,6 +526,13 @@ private Q_SLOTS:
         QFETCH(bool, progressive);
         if (!resetPeakMemory() || peakMemoryKB() < 0)
             QSKIP("the process's peak memory cannot be measured here");
+#ifdef __GLIBC__
+        // Large blocks come from the system and go back to it when freed. With its moving
+        // threshold the allocator keeps a freed decode buffer in the arena of the thread that
+        // read it, and the peak would count reads one after another on several threads as if
+        // they overlapped.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
         QStringList paths;
         {
             QImage picture(4800, 3600, QImage::Format(imageFormat));
