@@ -5,6 +5,7 @@
 #include "Model/ZRData.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 inline ZRM_ModelPtr makeBenchModel(int itemCount, int snapshotCount, const QString &dataFolder)
 {
@@ -131,3 +132,15 @@ inline void loadValueHistory(ZRData &store)
     store.appData = makeBenchModel(10000, 120, store.dataFolder());
     store.sortZRArray(store.appData->zrLogArray);
 }
+
+// A store over a temporary data folder of its own, holding `itemCount` items and
+// `snapshotCount` snapshots of makeBenchModel.
+struct BenchFolderStore
+{
+    BenchFolderStore(int itemCount, int snapshotCount) : store(folder.path())
+    {
+        store.appData = makeBenchModel(itemCount, snapshotCount, store.dataFolder());
+    }
+    QTemporaryDir folder;
+    ZRData store;
+};

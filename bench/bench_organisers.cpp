@@ -14,11 +14,10 @@ namespace {
 constexpr int kItems = 10000;
 constexpr int kRecords = 200;
 
-struct BenchOrganisers
+struct BenchOrganisers : BenchFolderStore
 {
-    BenchOrganisers() : store(folder.path())
+    BenchOrganisers() : BenchFolderStore(kItems, 2)
     {
-        store.appData = makeBenchModel(kItems, 2, store.dataFolder());
         ZRM_Model &model = *store.appData;
         model.collections.clear();
         model.locationsArray.clear();
@@ -41,9 +40,6 @@ struct BenchOrganisers
         for (int i = newest.size() - 1; i >= 0; i -= 10)
             newest.removeAt(i);
     }
-
-    QTemporaryDir folder;
-    ZRData store;
 };
 
 BenchOrganisers &data()

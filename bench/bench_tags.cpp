@@ -14,11 +14,10 @@ namespace {
 constexpr int kItems = 10000;
 constexpr int kTags = 1000;
 
-struct BenchTags
+struct BenchTags : BenchFolderStore
 {
-    BenchTags() : store(folder.path())
+    BenchTags() : BenchFolderStore(kItems, 1)
     {
-        store.appData = makeBenchModel(kItems, 1, store.dataFolder());
         ZRM_Model &model = *store.appData;
         model.tags.clear();
         const QStringList colours{"BLUE", "RED", "YELLOW", "ORANGE", "GREEN", "PINK", "GRAY", "WHITE"};
@@ -40,9 +39,6 @@ struct BenchTags
                 item.tags.append(model.tags[(i * t * 31) % kTags]->ID);
         }
     }
-
-    QTemporaryDir folder;
-    ZRData store;
     QString common;
 };
 

@@ -1,6 +1,7 @@
 // Image scaling geometry, the rendered results, JPEG files and use from worker threads.
 
 #include "Imaging/ZRImageScaling.h"
+#include "PeakMemory.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 
@@ -75,24 +76,6 @@ QByteArray withDeclaredSize(QByteArray jpeg, int width, int height)
         at += 2 + qFromBigEndian<quint16>(jpeg.constData() + at + 2);
     }
     return {};
-}
-
-// The most memory the process has held since the last reset, in bytes (Linux).
-qint64 peakMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 } // namespace
@@ -423,11 +406,11 @@ private Q_SLOTS:
         QBuffer bombBuffer(&bomb);
         QVERIFY(bombBuffer.open(QIODevice::ReadOnly));
         QImageReader bombReader(&bombBuffer);
-        QVERIFY(resetPeakMemory());
-        const qint64 before = peakMemory();
+        QVERIFY(kavlo::test::resetPeakMemory());
+        const qint64 before = kavlo::test::peakMemory();
         QVERIFY(before > 0);
         const QImage refused = ZRImage::readUprightWithin(bombReader, QSize(150, 210));
-        const qint64 taken = peakMemory() - before;
+        const qint64 taken = kavlo::test::peakMemory() - before;
         QVERIFY2(taken < 16 * 1024 * 1024, qPrintable(QStringLiteral("%1 MB").arg(taken >> 20)));
         QVERIFY(refused.isNull());
 

@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -339,34 +338,13 @@ void TestKWTConfirmPopovers::longNameGrowsPopover()
     }
 }
 
-namespace {
-
-// The widest line the label draws once its text is wrapped at the label's width.
-qreal widestWrappedLine(const QLabel *label)
-{
-    QTextLayout layout(label->text(), label->font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    qreal widest = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(label->contentsRect().width());
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    return widest;
-}
-
-} // namespace
-
 // A name with a word longer than the column (a compound, a serial number, a file name) was cut
 // off at the column's edge mid-letter, with nothing to show it went on: the user could not read
 // what was about to be deleted.
 void TestKWTConfirmPopovers::aLongWordInANameWrapsInsteadOfBeingCut()
 {
+    // (A long file name's question: fileAndDocumentConfirmation.)
     const QString name = QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze 2");
-    const QString fileName = QStringLiteral("IMG_20240614_183502_living_room_television_wall_bracket.jpeg");
     Host host;
     auto *journal = new KWTAskDeleteJournalViewController;
     KWTPopover popover(journal);
@@ -374,17 +352,11 @@ void TestKWTConfirmPopovers::aLongWordInANameWrapsInsteadOfBeingCut()
     KWTConfirmPopoverVC::nameRecord(&popover, name);
     popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
     QLabel *label = journal->itemNameCtl;
-    QVERIFY2(widestWrappedLine(label) <= label->contentsRect().width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(widestWrappedLine(label)).arg(label->contentsRect().width())));
+    const int room = label->contentsRect().width();
+    const int widest = kavlo::test::widestWrappedLine(label->text(), label->font(), room);
+    QVERIFY2(widest <= room, qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(room)));
     // Only invisible break points were added: the name reads as it was written.
     QCOMPARE(label->text().remove(QChar(0x200B)), name);
-    popover.close();
-
-    KWTAskDeleteFileViewController file;
-    file.setPropertiesWithNotificationName(ZRNotification::DeleteDocAssociatedFile, fileName, {});
-    file.show();
-    QVERIFY(widestWrappedLine(file.itemNameCtl) <= file.itemNameCtl->contentsRect().width());
-    QCOMPARE(file.itemNameCtl->text().remove(QChar(0x200B)), fileName);
 }
 
 // A name of thousands of characters (a pasted text) made the question taller than the screen,

@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
+#include "PeakMemory.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -53,25 +54,6 @@ QString savedPicture(const QString &path, const QColor &colour, const QSize &siz
     image.fill(colour);
     image.save(path, "JPG");
     return path;
-}
-
-// The most memory the process held since the last resetPeakMemory(), in kB (Linux); -1 when it
-// cannot be told.
-qint64 peakMemoryKB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 } // namespace
@@ -524,7 +506,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, format);
         QFETCH(int, imageFormat);
         QFETCH(bool, progressive);
-        if (!resetPeakMemory() || peakMemoryKB() < 0)
+        if (!kavlo::test::resetPeakMemory() || kavlo::test::peakMemory() < 0)
             QSKIP("the process's peak memory cannot be measured here");
 #ifdef __GLIBC__
         // Large blocks come from the system and go back to it when freed. With its moving
@@ -553,8 +535,8 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
         // How much the peak memory grew while previews of the files were read all at once.
         const auto previewGrowth = [&](const QStringList &files, bool *previewed) -> qint64 {
-            resetPeakMemory();
-            const qint64 before = peakMemoryKB();
+            kavlo::test::resetPeakMemory();
+            const qint64 before = kavlo::test::peakMemory() / 1024;
             QList<std::shared_ptr<AAPLImageFile>> read;
             for (const QString &path : files)
                 read << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(path));
@@ -565,7 +547,7 @@ private Q_SLOTS:
             *previewed = std::all_of(read.cbegin(), read.cend(), [](const auto &file) {
                 return file->previewImage().size() == QSize(320, 240);
             });
-            return peakMemoryKB() - before;
+            return kavlo::test::peakMemory() / 1024 - before;
         };
         // Once first, so that what the pool's threads keep of their own for later reads is there
         // before the measures.

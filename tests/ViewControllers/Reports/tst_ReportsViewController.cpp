@@ -73,6 +73,26 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
+// While it lives the path holds no xdg-email, and mailto: addresses go to `receiver`'s `method`.
+struct WithoutMailCommand
+{
+    WithoutMailCommand(QObject *receiver, const char *method) : path(qgetenv("PATH"))
+    {
+        qputenv("PATH", emptyBin.path().toLocal8Bit());
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), receiver, method);
+    }
+    ~WithoutMailCommand()
+    {
+        qputenv("PATH", path);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    }
+    WithoutMailCommand(const WithoutMailCommand &) = delete;
+    WithoutMailCommand &operator=(const WithoutMailCommand &) = delete;
+
+    QTemporaryDir emptyBin;
+    QByteArray path;
+};
+
 // Loads the PDF at `path` and shows it two up in a window of 900×700.
 bool showTwoUp(QPdfDocument &document, ZRTwoUpPdfView &view, const QString &path)
 {
@@ -1107,15 +1127,8 @@ private slots:
     // never telling the recipient that it is attached.
     void emailByAddressNamesTheFileToAttach()
     {
-        QTemporaryDir emptyBin; // no xdg-email on the path
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", emptyBin.path().toLocal8Bit());
         MailtoCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-        const auto restore = qScopeGuard([&] {
-            qputenv("PATH", path);
-            QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        });
+        const WithoutMailCommand noCommand(&catcher, "open");
         QVERIFY(makeReport());
         QTest::mouseClick(child<QToolButton>("emailReport"), Qt::LeftButton);
         QCOMPARE(catcher.urls.size(), 1);
@@ -1132,15 +1145,8 @@ private slots:
     // file, for the user to attach by hand.
     void emailWithoutAMailProgramSaysWhereTheReportIs()
     {
-        QTemporaryDir emptyBin; // no xdg-email on the path
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", emptyBin.path().toLocal8Bit());
         QObject refuser; // a handler without the method named refuses every address
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &refuser, "noSuchMethod");
-        const auto restore = qScopeGuard([&] {
-            qputenv("PATH", path);
-            QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-        });
+        const WithoutMailCommand noCommand(&refuser, "noSuchMethod");
         QVERIFY(makeReport());
         QTest::mouseClick(child<QToolButton>("emailReport"), Qt::LeftButton);
         KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
