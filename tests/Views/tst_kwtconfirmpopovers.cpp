@@ -338,6 +338,25 @@ void TestKWTConfirmPopovers::longNameGrowsPopover()
     }
 }
 
+namespace {
+
+// The journal entry's delete question naming `name`, shown under the host's anchor.
+struct ShownJournalQuestion
+{
+    explicit ShownJournalQuestion(const QString &name)
+        : question(new KWTAskDeleteJournalViewController), popover(question)
+    {
+        popover.setAnimates(false);
+        KWTConfirmPopoverVC::nameRecord(&popover, name);
+        popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    }
+    Host host;
+    KWTAskDeleteJournalViewController *question;
+    KWTPopover popover;
+};
+
+} // namespace
+
 // A name with a word longer than the column (a compound, a serial number, a file name) was cut
 // off at the column's edge mid-letter, with nothing to show it went on: the user could not read
 // what was about to be deleted.
@@ -345,12 +364,8 @@ void TestKWTConfirmPopovers::aLongWordInANameWrapsInsteadOfBeingCut()
 {
     // (A long file name's question: fileAndDocumentConfirmation.)
     const QString name = QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze 2");
-    Host host;
-    auto *journal = new KWTAskDeleteJournalViewController;
-    KWTPopover popover(journal);
-    popover.setAnimates(false);
-    KWTConfirmPopoverVC::nameRecord(&popover, name);
-    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    const ShownJournalQuestion shown(name);
+    KWTAskDeleteJournalViewController *journal = shown.question;
     QLabel *label = journal->itemNameCtl;
     const int room = label->contentsRect().width();
     const int widest = kavlo::test::widestWrappedLine(label->text(), label->font(), room);
@@ -364,22 +379,18 @@ void TestKWTConfirmPopovers::aLongWordInANameWrapsInsteadOfBeingCut()
 void TestKWTConfirmPopovers::aNameOfThousandsOfCharactersLeavesTheButtonsInSight()
 {
     const QString name = QStringLiteral("wordy ").repeated(1700).trimmed();
-    Host host;
-    auto *journal = new KWTAskDeleteJournalViewController;
-    KWTPopover popover(journal);
-    popover.setAnimates(false);
-    KWTConfirmPopoverVC::nameRecord(&popover, name);
-    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
-    QWidget *window = popover.popoverWindow();
+    const ShownJournalQuestion shown(name);
+    KWTAskDeleteJournalViewController *journal = shown.question;
+    QWidget *window = shown.popover.popoverWindow();
     const QRect screen = window->screen()->availableGeometry();
     QVERIFY2(window->height() <= screen.height() / 2,
              qPrintable(QStringLiteral("%1 px high on a screen of %2").arg(window->height()).arg(screen.height())));
     const QRect ok(journal->okButton->mapTo(window, QPoint(0, 0)), journal->okButton->size());
     QVERIFY(window->rect().contains(ok));
     // The question names the record by its start and shows that the name goes on.
-    const QString shown = journal->itemNameCtl->text();
-    QVERIFY(shown.startsWith(QStringLiteral("wordy wordy")));
-    QVERIFY(shown.endsWith(QChar(0x2026)));
+    const QString named = journal->itemNameCtl->text();
+    QVERIFY(named.startsWith(QStringLiteral("wordy wordy")));
+    QVERIFY(named.endsWith(QChar(0x2026)));
 }
 
 // A record's name, or a message naming a file, that reads like markup ("Desk <small> lamp") lost
