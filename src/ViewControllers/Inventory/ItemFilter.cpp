@@ -6,6 +6,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRItemFilterBox.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRElidingPopup.h"
 #include "Views/ZRRecordPopup.h"
 #include "Views/ZRTagImages.h"
 
@@ -42,12 +43,12 @@ ItemFilter::ItemFilter(ZRData &store, const Profile &profile, QWidget *parent)
 {
     setObjectName(QStringLiteral("ItemFilter"));
     auto makePopup = [this](const char *name, void (ItemFilter::*action)()) {
-        auto *popup = new QComboBox(this);
+        auto *popup = new ZRElidingPopup(this);
         popup->setObjectName(QLatin1String(name));
         popup->setMinimumContentsLength(16);
         // As wide as its longest name, up to a limit: a name hundreds of characters long made the
         // popover wider than the screen, with OK, Cancel and the tag's colour beyond its edge.
-        // A longer name shows cut in the pop-up and whole in its list.
+        // A longer name ends in an ellipsis in the pop-up, and shows whole in its tooltip and list.
         popup->setMaximumWidth(popup->fontMetrics().averageCharWidth() * kLongestShownName);
         connect(popup, &QComboBox::activated, this, action);
         return popup;

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -48,11 +49,13 @@ constexpr int kFadeMs = 400; // the engine's default duration of a basic animati
 // font (9 points on a screen of 96 dots an inch).
 constexpr int kLeastWidthTextPixels = 12;
 
-// A filter pop-up at least as wide as its "All" entry and its current choice, so both show whole.
-// A large desktop font does not make it ask for more least room than that size of text needs (the
-// Items screen would be held wider than a small screen); it still asks for its texts' whole width,
-// and given less, its text ends in an ellipsis and the tooltip names the choice whole. One that
-// may shrink (in a box placed narrower than that) asks for no least width of its own.
+// A filter pop-up asks for room for its "All" entry and its current choice, so both show whole
+// where there is room. Its least width covers the "All" entry alone: a record's name may be of
+// any length, and a long one must not hold the Items screen, and so the window, wider than the
+// screen. Nor does a large desktop font make it ask for more least room than the usual size of
+// text needs (the Items screen would be held wider than a small screen). Given less than it asks,
+// its text ends in an ellipsis and the tooltip names the choice whole. One that may shrink (in a
+// box placed narrower than that) asks for no least width of its own.
 class FilterPopup : public ZRElidingPopup
 {
 public:
@@ -63,11 +66,12 @@ public:
     void fitToText()
     {
         ensurePolished(); // measured in the style and font it is shown with
-        m_fittedWidth = widthForTexts(fontMetrics());
+        m_fittedWidth = widthForTexts(fontMetrics(), {itemText(0), currentText()});
         QFont least = font();
         if (QFontInfo(least).pixelSize() > kLeastWidthTextPixels)
             least.setPixelSize(kLeastWidthTextPixels);
-        setMinimumWidth(mayShrink ? 0 : std::min(m_fittedWidth, widthForTexts(QFontMetrics(least))));
+        const int allEntry = widthForTexts(QFontMetrics(least), {itemText(0)});
+        setMinimumWidth(mayShrink ? 0 : std::min(m_fittedWidth, allEntry));
         updateGeometry();
         // The box lays out nothing while it is closed: its own least size is told to its host here.
         if (QWidget *box = parentWidget())
@@ -83,13 +87,13 @@ public:
     }
 
 private:
-    // The pop-up's width for its "All" entry and its current choice in text of `metrics`.
-    int widthForTexts(const QFontMetrics &metrics) const
+    // The pop-up's width for the widest of `texts` in text of `metrics`.
+    int widthForTexts(const QFontMetrics &metrics, std::initializer_list<QString> texts) const
     {
         QStyleOptionComboBox option;
         option.initFrom(this);
         int width = 0;
-        for (const QString &text : {itemText(0), currentText()}) {
+        for (const QString &text : texts) {
             const QSize content(metrics.horizontalAdvance(text), metrics.height());
             width = std::max(width, style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width());
         }

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void opensOnTheStoredFilter_data();
     void opensOnTheStoredFilter();
     void choicesPostAndWriteNothing();
+    void longNamesAreNamedWholeInTheTooltip();
     void okAndCancelOnlyClose_data();
     void okAndCancelOnlyClose();
     void colourImageNames_data();
@@ -122,6 +123,29 @@ void TestItemFilter::choicesPostAndWriteNothing()
     QCOMPARE(texts(filter), QStringList({" - All Locations -", " - All Categories -", " - All Collections -",
                                         " - All Tags -"}));
     QVERIFY(settingKeys().isEmpty());
+}
+
+// A name longer than its pop-up's room was cut off mid-letter, nothing telling the rest of it. It
+// now ends in an ellipsis and the tooltip names it whole, whether stored or chosen.
+void TestItemFilter::longNamesAreNamedWholeInTheTooltip()
+{
+    FilterData data;
+    const QString longName = QStringLiteral("The summer house by the northern lake shore, the second barn");
+    data.garage->name = longName;
+    data.office->name = longName + QStringLiteral(" (office)");
+    setSetting("filterRoomID", data.office->ID);
+    ItemFilter filter(data.store);
+    filter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&filter));
+    QCOMPARE(filter.roomNamesPopup->currentText(), data.office->name);
+    QVERIFY(filter.roomNamesPopup->toolTip().contains(data.office->name));
+
+    chooseDown(filter.locNamesPopup, 2);
+    QCOMPARE(filter.locNamesPopup->currentText(), longName);
+    QVERIFY(filter.locNamesPopup->toolTip().contains(longName));
+    // A choice that fits names nothing more.
+    chooseAll(filter.locNamesPopup);
+    QVERIFY(filter.locNamesPopup->toolTip().isEmpty());
 }
 
 void TestItemFilter::okAndCancelOnlyClose_data()

@@ -286,6 +286,40 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::cutTexts(filters.searchField), QStringList()); // its placeholder too
     }
 
+    // A record's name may be of any length. A long one chosen in the box held the screen, and so
+    // the window, wider than the screen: 1518 points on a screen 1440 wide for a location named
+    // in 55 letters, the item's details beyond its edge. The pop-up's least width is now its "All"
+    // entry's; short of room it ends the name in an ellipsis and names it whole in its tooltip.
+    void aLongChoiceNeverWidensTheScreen()
+    {
+        const QString longName = QStringLiteral("The summer house by the northern lake shore, "
+                                                "the second barn behind the boat shed");
+        ZRData::shared().appData->locationsArray.at(1)->name = longName; // was Garage
+        QSettings settings;
+        settings.setValue("filterLocationID", "ATTIC");
+        settings.sync();
+        QVERIFY(box().isFilterBoxOn);
+        QCOMPARE(box().locNamesPopup->currentText(), QStringLiteral("Attic"));
+        const int usual = screen().minimumSizeHint().width();
+
+        for (const QString way : {"chosen in the box", "stored over a restart"}) {
+            if (way == QLatin1String("chosen in the box"))
+                chooseDown(box().locNamesPopup);
+            else
+                restartScreen();
+            QCoreApplication::processEvents();
+            QCOMPARE(box().locNamesPopup->currentText(), longName);
+            QVERIFY2(screen().minimumSizeHint().width() <= usual,
+                     qPrintable(QStringLiteral("%1: least width %2, not %3")
+                                    .arg(way)
+                                    .arg(screen().minimumSizeHint().width())
+                                    .arg(usual)));
+            QVERIFY(box().width() <= screen().width());
+            QVERIFY(box().locNamesPopup->toolTip().contains(longName));
+        }
+        QCOMPARE(shownNames(), QStringList({"Desk", "Mirror"}));
+    }
+
     void goneRecordsStopFiltering()
     {
         QSettings settings;
