@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -537,6 +538,71 @@ private slots:
         for (int y = followY - 2; y < plain.height(); ++y)
             QVERIFY2(titled.copy(0, y, titled.width(), 1) == plain.copy(0, y, plain.width(), 1),
                      qPrintable(QStringLiteral("the custom title reaches row %1 (what follows starts at %2)").arg(y).arg(followY)));
+    }
+
+    // The applied filters wrap inside the page, and whole: a name without a blank is broken where
+    // the line is full (it ran off both edges of the page), and filters of more lines than their
+    // place holds push the total down below their last line (they printed over it).
+    void longFilterNamesStayOnThePageAboveTheTotal_data()
+    {
+        QTest::addColumn<QString>("locationName");
+        QTest::addColumn<QString>("otherNames");
+        QTest::newRow("one long word") << QStringLiteral("Warehouse") + QString(150, QLatin1Char('W'))
+                                       << QStringLiteral("Insured");
+        const QString words = QStringLiteral("Kept under the household policy of the house and its contents, the "
+                                             "garden shed and the boat house included, ")
+                                  .repeated(3);
+        QTest::newRow("many long names") << words + QStringLiteral("Home") << words + QStringLiteral("Insured");
+    }
+    void longFilterNamesStayOnThePageAboveTheTotal()
+    {
+        QFETCH(QString, locationName);
+        QFETCH(QString, otherNames);
+        ReportFixture data;
+        ZRReportFilter filter; // the camera passes it
+        filter.locationID = data.home->ID;
+        filter.locationName = locationName;
+        filter.roomID = data.office->ID;
+        filter.roomName = otherNames;
+        filter.collectionID = data.cameras->ID;
+        filter.collectionName = otherNames;
+        filter.tagID = data.insured->ID;
+        filter.tagName = otherNames;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), filter, columns(false, true, false, 0, true));
+
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-filters.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 2);
+        const QString text = pdfText(document, 0);
+        const auto squeezed = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        QVERIFY2(squeezed(text).contains(squeezed(report.filterNames())), qPrintable(text));
+        const auto boxOf = [&](const QString &part) {
+            const qsizetype at = text.lastIndexOf(part);
+            return at < 0 ? QRectF()
+                          : document.getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(part.size()))
+                                .boundingRectangle();
+        };
+        const QRectF filtersEnd = boxOf(QStringLiteral("Insured)"));
+        // From the filters' first letter to their last, every line lies inside the printable width.
+        const qsizetype start = text.indexOf(QLatin1Char('(') + locationName.left(8));
+        const qsizetype end = text.lastIndexOf(QStringLiteral("Insured)")) + 8;
+        QVERIFY(start >= 0 && end > start);
+        const QRectF filters =
+            document.getSelectionAtIndex(0, static_cast<int>(start), static_cast<int>(end - start)).boundingRectangle();
+        const double margin = (document.pagePointSize(0).width() - report.pageWidth()) / 2;
+        QVERIFY2(filters.left() >= margin - 1 && filters.right() <= margin + report.pageWidth() + 1,
+                 qPrintable(QStringLiteral("the filters run from %1 to %2").arg(filters.left()).arg(filters.right())));
+        const QRectF heading = boxOf(QStringLiteral("Total value of listed items"));
+        const QRectF total = boxOf(QStringLiteral("$500"));
+        QVERIFY2(filtersEnd.isValid() && heading.isValid() && total.isValid(), qPrintable(text));
+        QVERIFY2(filtersEnd.bottom() <= heading.top(),
+                 qPrintable(QStringLiteral("filters end at %1, the total's heading starts at %2")
+                                .arg(filtersEnd.bottom())
+                                .arg(heading.top())));
+        QVERIFY(heading.bottom() <= total.top());
+        QVERIFY(total.bottom() < document.pagePointSize(0).height() - 40);
     }
 
     // Any mix of groups: every line lies inside its page above the footer, and the page count is

@@ -615,7 +615,13 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double subtitleHeight = measuredHeight(subtitle, font(ZRReportStyle::Subtitle), device, W - 16);
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
-    const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
+    // The applied filters wrap to the page's width like the subtitle: a name without a blank (a
+    // location named like a serial number) is broken where the line is full rather than run off
+    // both edges of the page.
+    const QString filters = m_filterNames.isNull()
+        ? QString()
+        : wrapParagraph(m_filterNames, ZRReportStyle::DocumentFilter, W, -1, 0, device).lines.join(QLatin1Char('\n'));
+    const double filterHeight = measuredHeight(filters, font(ZRReportStyle::DocumentFilter), device, W);
     const QString heading = totalsHeading();
     // Measured while the totals text is still empty; the amount's box takes the filter's height.
     const double totalsHeight = 0;
@@ -647,14 +653,17 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     painter.setPen(pen);
     painter.drawLine(QLineF(0, yc - 8, W, yc - 8));
     boxed(QRectF(0, yc + 120, W, filterHeight), filterTitle, ZRReportStyle::DocumentFilter);
-    boxed(QRectF(0, yc + 136, W, filterHeight), m_filterNames, ZRReportStyle::DocumentFilter);
-    boxed(QRectF(0, yc + 256, W, totalsHeight), heading, ZRReportStyle::DocumentFilter);
+    boxed(QRectF(0, yc + 136, W, filterHeight), filters, ZRReportStyle::DocumentFilter);
+    // Filters of more lines than their place holds (several long names) push the total down below
+    // their last line rather than print over it.
+    const double totalsY = std::max(yc + 256, std::ceil(yc + 136 + filterHeight) + 16);
+    boxed(QRectF(0, totalsY, W, totalsHeight), heading, ZRReportStyle::DocumentFilter);
     // The amount stands under the heading; a heading that wraps (the item list's heading carries
     // a custom field's label, which may be long) pushes it down below its last line.
     const double headingHeight =
         measuredHeight(heading, font(ZRReportStyle::DocumentFilter, heading), device, W);
     if (const auto total = titlePageTotal())
-        boxed(QRectF(0, yc + 256 + std::max(16.0, std::ceil(headingHeight)), W, filterHeight), *total,
+        boxed(QRectF(0, totalsY + std::max(16.0, std::ceil(headingHeight)), W, filterHeight), *total,
               ZRReportStyle::DocumentFilter);
 }
 
