@@ -223,13 +223,25 @@ private slots:
 
     // A custom field's label too long for one line wraps its title-page heading: the total stands
     // under the heading's last line, not printed over it.
-    void longCustomLabelLeavesTheTotalClear_data() { addPaperRows(); }
+    // A custom field's label too long for the heading's line wraps and pushes the total down; one
+    // without a blank is broken where the line is full (it ran off both edges of the page).
+    void longCustomLabelLeavesTheTotalClear_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("label");
+        const QString words = QStringLiteral("Replacement value as written in the insurance policy of the house and "
+                                             "its contents, shed included");
+        const QString oneWord = QStringLiteral("ReplacementValue_") + QString(120, QLatin1Char('X')) + QStringLiteral("_shed");
+        QTest::newRow("letter") << static_cast<int>(ZRReportPaper::Letter) << words;
+        QTest::newRow("a4") << static_cast<int>(ZRReportPaper::A4) << words;
+        QTest::newRow("one long word") << static_cast<int>(ZRReportPaper::Letter) << oneWord;
+    }
     void longCustomLabelLeavesTheTotalClear()
     {
         QFETCH(int, paper);
+        QFETCH(QString, label);
         ReportFixture data;
-        data.store->appData->customA = QStringLiteral("Replacement value as written in the insurance policy of "
-                                                      "the house and its contents, shed included");
+        data.store->appData->customA = label;
         ListReport report(*data.store, ZRReportPaper(paper), listTitles(), ZRReportFilter(),
                           columns(false, false, true, 0, true));
         const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-label.pdf");
@@ -243,7 +255,7 @@ private slots:
                           : document.getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(part.size()))
                                 .boundingRectangle();
         };
-        const QRectF heading = boxOf(QStringLiteral("shed included"));
+        const QRectF heading = boxOf(QStringLiteral("shed")); // the label's end
         const QRectF total = boxOf(QStringLiteral("1,237"));
         // Printed over each other, the two lines' letters read mixed ("its content1s, ,2s3h7ed").
         QVERIFY2(heading.isValid() && total.isValid(), qPrintable(text));
@@ -251,6 +263,14 @@ private slots:
                  "the heading takes more than one line");
         QVERIFY2(heading.bottom() <= total.top(),
                  qPrintable(QStringLiteral("heading ends at %1, total starts at %2").arg(heading.bottom()).arg(total.top())));
+        // The whole heading, label and all, lies inside the printable width.
+        const qsizetype start = text.indexOf(QStringLiteral("Total value of custom item field"));
+        const qsizetype end = text.indexOf(QStringLiteral("shed")) + 4;
+        const QRectF whole =
+            document.getSelectionAtIndex(0, static_cast<int>(start), static_cast<int>(end - start)).boundingRectangle();
+        const double margin = (document.pagePointSize(0).width() - report.pageWidth()) / 2;
+        QVERIFY2(whole.left() >= margin - 1 && whole.right() <= margin + report.pageWidth() + 1,
+                 qPrintable(QStringLiteral("the heading runs from %1 to %2").arg(whole.left()).arg(whole.right())));
     }
 
     void groupedLayout()

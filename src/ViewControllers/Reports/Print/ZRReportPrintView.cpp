@@ -622,7 +622,9 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
         ? QString()
         : wrapParagraph(m_filterNames, ZRReportStyle::DocumentFilter, W, -1, 0, device).lines.join(QLatin1Char('\n'));
     const double filterHeight = measuredHeight(filters, font(ZRReportStyle::DocumentFilter), device, W);
-    const QString heading = totalsHeading();
+    // The totals heading wraps in the same way: it may carry a custom field's label.
+    const QString heading =
+        wrapParagraph(totalsHeading(), ZRReportStyle::DocumentFilter, W, -1, 0, device).lines.join(QLatin1Char('\n'));
     // Measured while the totals text is still empty; the amount's box takes the filter's height.
     const double totalsHeight = 0;
 
