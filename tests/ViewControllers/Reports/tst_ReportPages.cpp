@@ -560,24 +560,29 @@ private slots:
                      qPrintable(QStringLiteral("the custom title reaches row %1 (what follows starts at %2)").arg(y).arg(followY)));
     }
 
-    // The applied filters wrap inside the page, and whole: a name without a blank is broken where
-    // the line is full (it ran off both edges of the page), and filters of more lines than their
-    // place holds push the total down below their last line (they printed over it).
+    // The applied filters wrap inside the page: a name without a blank is broken where the line is
+    // full (it ran off both edges of the page), and filters of more lines than their place holds
+    // push the total down below their last line (they printed over it); names too long for the
+    // page end with an ellipsis above the total, which stays above the footer (they ran over it).
     void longFilterNamesStayOnThePageAboveTheTotal_data()
     {
         QTest::addColumn<QString>("locationName");
         QTest::addColumn<QString>("otherNames");
+        QTest::addColumn<bool>("whole");
         QTest::newRow("one long word") << QStringLiteral("Warehouse") + QString(150, QLatin1Char('W'))
-                                       << QStringLiteral("Insured");
+                                       << QStringLiteral("Insured") << true;
         const QString words = QStringLiteral("Kept under the household policy of the house and its contents, the "
-                                             "garden shed and the boat house included, ")
-                                  .repeated(3);
-        QTest::newRow("many long names") << words + QStringLiteral("Home") << words + QStringLiteral("Insured");
+                                             "garden shed and the boat house included, ");
+        QTest::newRow("many long names") << words.repeated(3) + QStringLiteral("Home")
+                                         << words.repeated(3) + QStringLiteral("Insured") << true;
+        QTest::newRow("names too long for the page") << words.repeated(12) + QStringLiteral("Home")
+                                                     << words.repeated(12) + QStringLiteral("Insured") << false;
     }
     void longFilterNamesStayOnThePageAboveTheTotal()
     {
         QFETCH(QString, locationName);
         QFETCH(QString, otherNames);
+        QFETCH(bool, whole);
         ReportFixture data;
         ZRReportFilter filter; // the camera passes it
         filter.locationID = data.home->ID;
@@ -597,32 +602,40 @@ private slots:
         QCOMPARE(document.pageCount(), 2);
         const QString text = pdfText(document, 0);
         const auto squeezed = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
-        QVERIFY2(squeezed(text).contains(squeezed(report.filterNames())), qPrintable(text));
+        if (whole)
+            QVERIFY2(squeezed(text).contains(squeezed(report.filterNames())), qPrintable(text));
         const auto boxOf = [&](const QString &part) {
             const qsizetype at = text.lastIndexOf(part);
             return at < 0 ? QRectF()
                           : document.getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(part.size()))
                                 .boundingRectangle();
         };
-        const QRectF filtersEnd = boxOf(QStringLiteral("Insured)"));
-        // From the filters' first letter to their last, every line lies inside the printable width.
+        // The total stands on the page, above the footer's box (19 points above the printable
+        // area's end).
+        const QRectF heading = boxOf(QStringLiteral("Total value of listed items"));
+        const QRectF total = boxOf(QStringLiteral("$500"));
+        QVERIFY2(heading.isValid() && total.isValid(), qPrintable(text));
+        QVERIFY(heading.bottom() <= total.top());
+        const double top = (document.pagePointSize(0).height() - report.pageHeight()) - 40;
+        QVERIFY2(total.bottom() < top + report.pageHeight() - 19,
+                 qPrintable(QStringLiteral("the total ends at %1").arg(total.bottom())));
+        // The filters end above the heading; from their first letter to their last (the ellipsis
+        // of names cut short), every line lies inside the printable width.
+        const QString lastPart = whole ? QStringLiteral("Insured)") : QStringLiteral("\u2026");
+        const QRectF filtersEnd = boxOf(lastPart);
+        QVERIFY2(filtersEnd.isValid(), qPrintable(text));
+        QVERIFY2(filtersEnd.bottom() <= heading.top(),
+                 qPrintable(QStringLiteral("filters end at %1, the total's heading starts at %2")
+                                .arg(filtersEnd.bottom())
+                                .arg(heading.top())));
         const qsizetype start = text.indexOf(QLatin1Char('(') + locationName.left(8));
-        const qsizetype end = text.lastIndexOf(QStringLiteral("Insured)")) + 8;
+        const qsizetype end = text.lastIndexOf(lastPart) + lastPart.size();
         QVERIFY(start >= 0 && end > start);
         const QRectF filters =
             document.getSelectionAtIndex(0, static_cast<int>(start), static_cast<int>(end - start)).boundingRectangle();
         const double margin = (document.pagePointSize(0).width() - report.pageWidth()) / 2;
         QVERIFY2(filters.left() >= margin - 1 && filters.right() <= margin + report.pageWidth() + 1,
                  qPrintable(QStringLiteral("the filters run from %1 to %2").arg(filters.left()).arg(filters.right())));
-        const QRectF heading = boxOf(QStringLiteral("Total value of listed items"));
-        const QRectF total = boxOf(QStringLiteral("$500"));
-        QVERIFY2(filtersEnd.isValid() && heading.isValid() && total.isValid(), qPrintable(text));
-        QVERIFY2(filtersEnd.bottom() <= heading.top(),
-                 qPrintable(QStringLiteral("filters end at %1, the total's heading starts at %2")
-                                .arg(filtersEnd.bottom())
-                                .arg(heading.top())));
-        QVERIFY(heading.bottom() <= total.top());
-        QVERIFY(total.bottom() < document.pagePointSize(0).height() - 40);
     }
 
     // Any mix of groups: every line lies inside its page above the footer, and the page count is
