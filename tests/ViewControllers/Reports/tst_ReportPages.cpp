@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -222,13 +223,25 @@ private slots:
 
     // A custom field's label too long for one line wraps its title-page heading: the total stands
     // under the heading's last line, not printed over it.
-    void longCustomLabelLeavesTheTotalClear_data() { addPaperRows(); }
+    // A custom field's label too long for the heading's line wraps and pushes the total down; one
+    // without a blank is broken where the line is full (it ran off both edges of the page).
+    void longCustomLabelLeavesTheTotalClear_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("label");
+        const QString words = QStringLiteral("Replacement value as written in the insurance policy of the house and "
+                                             "its contents, shed included");
+        const QString oneWord = QStringLiteral("ReplacementValue_") + QString(120, QLatin1Char('X')) + QStringLiteral("_shed");
+        QTest::newRow("letter") << static_cast<int>(ZRReportPaper::Letter) << words;
+        QTest::newRow("a4") << static_cast<int>(ZRReportPaper::A4) << words;
+        QTest::newRow("one long word") << static_cast<int>(ZRReportPaper::Letter) << oneWord;
+    }
     void longCustomLabelLeavesTheTotalClear()
     {
         QFETCH(int, paper);
+        QFETCH(QString, label);
         ReportFixture data;
-        data.store->appData->customA = QStringLiteral("Replacement value as written in the insurance policy of "
-                                                      "the house and its contents, shed included");
+        data.store->appData->customA = label;
         ListReport report(*data.store, ZRReportPaper(paper), listTitles(), ZRReportFilter(),
                           columns(false, false, true, 0, true));
         const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-label.pdf");
@@ -242,7 +255,7 @@ private slots:
                           : document.getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(part.size()))
                                 .boundingRectangle();
         };
-        const QRectF heading = boxOf(QStringLiteral("shed included"));
+        const QRectF heading = boxOf(QStringLiteral("shed")); // the label's end
         const QRectF total = boxOf(QStringLiteral("1,237"));
         // Printed over each other, the two lines' letters read mixed ("its content1s, ,2s3h7ed").
         QVERIFY2(heading.isValid() && total.isValid(), qPrintable(text));
@@ -250,6 +263,14 @@ private slots:
                  "the heading takes more than one line");
         QVERIFY2(heading.bottom() <= total.top(),
                  qPrintable(QStringLiteral("heading ends at %1, total starts at %2").arg(heading.bottom()).arg(total.top())));
+        // The whole heading, label and all, lies inside the printable width.
+        const qsizetype start = text.indexOf(QStringLiteral("Total value of custom item field"));
+        const qsizetype end = text.indexOf(QStringLiteral("shed")) + 4;
+        const QRectF whole =
+            document.getSelectionAtIndex(0, static_cast<int>(start), static_cast<int>(end - start)).boundingRectangle();
+        const double margin = (document.pagePointSize(0).width() - report.pageWidth()) / 2;
+        QVERIFY2(whole.left() >= margin - 1 && whole.right() <= margin + report.pageWidth() + 1,
+                 qPrintable(QStringLiteral("the heading runs from %1 to %2").arg(whole.left()).arg(whole.right())));
     }
 
     void groupedLayout()
@@ -537,6 +558,84 @@ private slots:
         for (int y = followY - 2; y < plain.height(); ++y)
             QVERIFY2(titled.copy(0, y, titled.width(), 1) == plain.copy(0, y, plain.width(), 1),
                      qPrintable(QStringLiteral("the custom title reaches row %1 (what follows starts at %2)").arg(y).arg(followY)));
+    }
+
+    // The applied filters wrap inside the page: a name without a blank is broken where the line is
+    // full (it ran off both edges of the page), and filters of more lines than their place holds
+    // push the total down below their last line (they printed over it); names too long for the
+    // page end with an ellipsis above the total, which stays above the footer (they ran over it).
+    void longFilterNamesStayOnThePageAboveTheTotal_data()
+    {
+        QTest::addColumn<QString>("locationName");
+        QTest::addColumn<QString>("otherNames");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("one long word") << QStringLiteral("Warehouse") + QString(150, QLatin1Char('W'))
+                                       << QStringLiteral("Insured") << true;
+        const QString words = QStringLiteral("Kept under the household policy of the house and its contents, the "
+                                             "garden shed and the boat house included, ");
+        QTest::newRow("many long names") << words.repeated(3) + QStringLiteral("Home")
+                                         << words.repeated(3) + QStringLiteral("Insured") << true;
+        QTest::newRow("names too long for the page") << words.repeated(12) + QStringLiteral("Home")
+                                                     << words.repeated(12) + QStringLiteral("Insured") << false;
+    }
+    void longFilterNamesStayOnThePageAboveTheTotal()
+    {
+        QFETCH(QString, locationName);
+        QFETCH(QString, otherNames);
+        QFETCH(bool, whole);
+        ReportFixture data;
+        ZRReportFilter filter; // the camera passes it
+        filter.locationID = data.home->ID;
+        filter.locationName = locationName;
+        filter.roomID = data.office->ID;
+        filter.roomName = otherNames;
+        filter.collectionID = data.cameras->ID;
+        filter.collectionName = otherNames;
+        filter.tagID = data.insured->ID;
+        filter.tagName = otherNames;
+        ListReport report(*data.store, ZRReportPaper::Letter, listTitles(), filter, columns(false, true, false, 0, true));
+
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-filters.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QCOMPARE(document.pageCount(), 2);
+        const QString text = pdfText(document, 0);
+        const auto squeezed = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        if (whole)
+            QVERIFY2(squeezed(text).contains(squeezed(report.filterNames())), qPrintable(text));
+        const auto boxOf = [&](const QString &part) {
+            const qsizetype at = text.lastIndexOf(part);
+            return at < 0 ? QRectF()
+                          : document.getSelectionAtIndex(0, static_cast<int>(at), static_cast<int>(part.size()))
+                                .boundingRectangle();
+        };
+        // The total stands on the page, above the footer's box (19 points above the printable
+        // area's end).
+        const QRectF heading = boxOf(QStringLiteral("Total value of listed items"));
+        const QRectF total = boxOf(QStringLiteral("$500"));
+        QVERIFY2(heading.isValid() && total.isValid(), qPrintable(text));
+        QVERIFY(heading.bottom() <= total.top());
+        const double top = (document.pagePointSize(0).height() - report.pageHeight()) - 40;
+        QVERIFY2(total.bottom() < top + report.pageHeight() - 19,
+                 qPrintable(QStringLiteral("the total ends at %1").arg(total.bottom())));
+        // The filters end above the heading; from their first letter to their last (the ellipsis
+        // of names cut short), every line lies inside the printable width.
+        const QString lastPart = whole ? QStringLiteral("Insured)") : QStringLiteral("\u2026");
+        const QRectF filtersEnd = boxOf(lastPart);
+        QVERIFY2(filtersEnd.isValid(), qPrintable(text));
+        QVERIFY2(filtersEnd.bottom() <= heading.top(),
+                 qPrintable(QStringLiteral("filters end at %1, the total's heading starts at %2")
+                                .arg(filtersEnd.bottom())
+                                .arg(heading.top())));
+        const qsizetype start = text.indexOf(QLatin1Char('(') + locationName.left(8));
+        const qsizetype end = text.lastIndexOf(lastPart) + lastPart.size();
+        QVERIFY(start >= 0 && end > start);
+        const QRectF filters =
+            document.getSelectionAtIndex(0, static_cast<int>(start), static_cast<int>(end - start)).boundingRectangle();
+        const double margin = (document.pagePointSize(0).width() - report.pageWidth()) / 2;
+        QVERIFY2(filters.left() >= margin - 1 && filters.right() <= margin + report.pageWidth() + 1,
+                 qPrintable(QStringLiteral("the filters run from %1 to %2").arg(filters.left()).arg(filters.right())));
     }
 
     // Any mix of groups: every line lies inside its page above the footer, and the page count is

@@ -615,13 +615,33 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     const double subtitleHeight = measuredHeight(subtitle, font(ZRReportStyle::Subtitle), device, W - 16);
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
-    const double filterHeight = measuredHeight(m_filterNames, font(ZRReportStyle::DocumentFilter), device);
-    const QString heading = totalsHeading();
+    // The totals heading wraps to the page's width like the subtitle: it may carry a custom
+    // field's label, and one without a blank is broken where the line is full rather than run off
+    // both edges of the page.
+    const QString heading =
+        wrapParagraph(totalsHeading(), ZRReportStyle::DocumentFilter, W, -1, 0, device).lines.join(QLatin1Char('\n'));
+    const double headingHeight =
+        measuredHeight(heading, font(ZRReportStyle::DocumentFilter, heading), device, W);
+    // Under the heading, the amount.
+    const std::optional<QString> total = titlePageTotal();
+    const double totalsBlock = total ? std::max(16.0, std::ceil(headingHeight)) + 16 : std::ceil(headingHeight);
     // Measured while the totals text is still empty; the amount's box takes the filter's height.
     const double totalsHeight = 0;
 
     const double ys = std::floor(titleHeight) + 8 + 48;
     const double yc = std::floor(subtitleHeight) + 16 + ys;
+    // The applied filters wrap in the same way, in as many lines as leave room for the total
+    // under them above the footer; names too long for that end with an ellipsis.
+    QString filters;
+    if (!m_filterNames.isNull()) {
+        const double lineHeight =
+            QFontMetricsF(font(ZRReportStyle::DocumentFilter, m_filterNames), device).lineSpacing();
+        const double room = m_geometry.height - 20 - totalsBlock - 16 - (yc + 136);
+        filters = wrapParagraph(m_filterNames, ZRReportStyle::DocumentFilter, W,
+                                std::max(1, static_cast<int>(room / lineHeight)), 0, device)
+                      .lines.join(QLatin1Char('\n'));
+    }
+    const double filterHeight = measuredHeight(filters, font(ZRReportStyle::DocumentFilter), device, W);
     boxed(QRectF(0, 48, W - 16, titleHeight), m_titles.mainTitle, ZRReportStyle::Title);
     boxed(QRectF(0, ys, W - 16, subtitleHeight), subtitle, ZRReportStyle::Subtitle);
     // The custom title shows in whole lines that end above what lies under it (the filters, else
@@ -647,14 +667,15 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     painter.setPen(pen);
     painter.drawLine(QLineF(0, yc - 8, W, yc - 8));
     boxed(QRectF(0, yc + 120, W, filterHeight), filterTitle, ZRReportStyle::DocumentFilter);
-    boxed(QRectF(0, yc + 136, W, filterHeight), m_filterNames, ZRReportStyle::DocumentFilter);
-    boxed(QRectF(0, yc + 256, W, totalsHeight), heading, ZRReportStyle::DocumentFilter);
+    boxed(QRectF(0, yc + 136, W, filterHeight), filters, ZRReportStyle::DocumentFilter);
+    // Filters of more lines than their place holds (several long names) push the total down below
+    // their last line rather than print over it.
+    const double totalsY = std::max(yc + 256, std::ceil(yc + 136 + filterHeight) + 16);
+    boxed(QRectF(0, totalsY, W, totalsHeight), heading, ZRReportStyle::DocumentFilter);
     // The amount stands under the heading; a heading that wraps (the item list's heading carries
     // a custom field's label, which may be long) pushes it down below its last line.
-    const double headingHeight =
-        measuredHeight(heading, font(ZRReportStyle::DocumentFilter, heading), device, W);
-    if (const auto total = titlePageTotal())
-        boxed(QRectF(0, yc + 256 + std::max(16.0, std::ceil(headingHeight)), W, filterHeight), *total,
+    if (total)
+        boxed(QRectF(0, totalsY + std::max(16.0, std::ceil(headingHeight)), W, filterHeight), *total,
               ZRReportStyle::DocumentFilter);
 }
 
