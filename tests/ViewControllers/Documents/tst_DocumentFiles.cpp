@@ -12,6 +12,9 @@
 #include <QImageReader>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)
@@ -173,6 +176,10 @@ private Q_SLOTS:
         }
         QVERIFY(failure);
         QVERIFY2(failure->contains("D1.bin"), qPrintable(*failure));
+        // The write refused part-way names its cause first (the size limit stands in for a full
+        // disk), never a bare "Unknown error".
+        QVERIFY2(failure->startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(*failure));
+        QVERIFY2(!failure->contains("Unknown error"), qPrintable(*failure));
         QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1.bin", "D1_t.jpg"}));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.bin"), QByteArray("old file"));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1_t.jpg"), QByteArray("old thumbnail"));
