@@ -154,10 +154,12 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
     QString stagedThumbnail;
     if (!thumbnailPath.isEmpty()) {
         stagedThumbnail = zrwrite::stagingPath(thumbnailPath);
-        if (!ZRImage::writeToFilePath(ZRImage::thumbnailImage(pixels), stagedThumbnail)) {
+        if (const std::optional<QString> cause =
+                ZRImage::writeToFilePathGivingReason(ZRImage::thumbnailImage(pixels), stagedThumbnail)) {
             QFile::remove(staged);
             QFile::remove(stagedThumbnail);
-            return writeFailureText(thumbnailPath, QString());
+            return zrwrite::causeFirst(*cause,
+                                       zrText("\"%1\" could not be written.").arg(QFileInfo(thumbnailPath).fileName()));
         }
     }
 
@@ -273,8 +275,10 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
     m_hasThumbnail = !thumbnail.isNull();
     if (m_hasThumbnail) {
         m_thumbnail = Slot{m_thumbnailPath, zrwrite::stagingPath(m_thumbnailPath), QString(), false};
-        if (!ZRImage::writeToFilePath(ZRImage::thumbnailImage(thumbnail), m_thumbnail.stagedPath)) {
-            const QString reason = ZRDocumentFiles::writeFailureText(m_thumbnailPath, QString());
+        if (const std::optional<QString> cause =
+                ZRImage::writeToFilePathGivingReason(ZRImage::thumbnailImage(thumbnail), m_thumbnail.stagedPath)) {
+            const QString reason = zrwrite::causeFirst(
+                *cause, zrText("\"%1\" could not be written.").arg(QFileInfo(m_thumbnailPath).fileName()));
             rollBack();
             return reason;
         }
