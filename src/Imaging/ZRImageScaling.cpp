@@ -169,36 +169,42 @@ QImage unscaledBitmapImageRep(const QImage &image)
     return result;
 }
 
+std::optional<QString> writeToFilePathGivingReason(const QImage &image, const QString &path)
+{
+    std::optional<QString> reason;
+    if (image.isNull()) {
+        reason = QStringLiteral("There is no picture to write.");
+    } else {
+        QSaveFile file(path);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly)) {
+            reason = zrwrite::failureText(file, path, errno);
+        } else {
+            QImageWriter writer(&file, "jpeg");
+            writer.setQuality(50);
+            errno = 0;
+            if (!writer.write(flattenedOnWhite(image))) {
+                // The JPEG writer reports a failed device as an unknown error: the file knows better.
+                const int errorNumber = errno;
+                const bool device = errorNumber != 0 || file.error() != QFileDevice::NoError
+                                    || writer.error() == QImageWriter::DeviceError;
+                reason = device ? zrwrite::failureText(file, path, errorNumber) : writer.errorString();
+                file.cancelWriting();
+            } else {
+                errno = 0;
+                if (!zrwrite::commitWhole(file))
+                    reason = zrwrite::failureText(file, path, errno);
+            }
+        }
+    }
+    if (reason)
+        logWriteFailure(path, *reason);
+    return reason;
+}
+
 bool writeToFilePath(const QImage &image, const QString &path)
 {
-    if (image.isNull()) {
-        logWriteFailure(path, QStringLiteral("There is no picture to write."));
-        return false;
-    }
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        logWriteFailure(path, zrwrite::failureText(file, path, errno));
-        return false;
-    }
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(50);
-    errno = 0;
-    if (!writer.write(flattenedOnWhite(image))) {
-        // The JPEG writer reports a failed device as an unknown error: the file knows better.
-        const int errorNumber = errno;
-        const bool device = errorNumber != 0 || file.error() != QFileDevice::NoError
-                            || writer.error() == QImageWriter::DeviceError;
-        logWriteFailure(path, device ? zrwrite::failureText(file, path, errorNumber) : writer.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (!zrwrite::commitWhole(file)) {
-        logWriteFailure(path, zrwrite::failureText(file, path, errno));
-        return false;
-    }
-    return true;
+    return !writeToFilePathGivingReason(image, path);
 }
 
 bool writeToFile(const QImage &image, const QUrl &url)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class QImageReader;
 
 // The numbers behind the operations below, kept apart so they can be checked on their own.
@@ -59,6 +61,8 @@ QImage unscaledBitmapImageRep(const QImage &image);
 // Returns false, after logging the reason, when it could not be written.
 [[nodiscard]] bool writeToFile(const QImage &image, const QUrl &url);
 [[nodiscard]] bool writeToFilePath(const QImage &image, const QString &path);
+// The same, giving back why it could not be written (the cause first: "The disk is full.").
+std::optional<QString> writeToFilePathGivingReason(const QImage &image, const QString &path);
 
 // The image format for a file name: "png", "gif", "jpeg" (jpg, jpeg) or "tiff".
 QByteArray fileTypeForFile(const QString &path);

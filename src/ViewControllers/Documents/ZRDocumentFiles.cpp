@@ -24,6 +24,42 @@ bool existsOrDangles(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// Copies the file opened in `in` to `targetPath` (a new file), which will be known as
+// `finalPath`. Not QFile::copy: a write refused part-way (a disk filling up) comes back from it
+// as "Failure to write block: Unknown error", its cause lost; here the failing write's own
+// error names it. `readFailure` is the reason given when the source cannot be read through.
+std::optional<QString> copyFileTo(QFile &in, const QString &targetPath, const QString &finalPath,
+                                  const QString &readFailure)
+{
+    const QString written = zrText("\"%1\" could not be written.").arg(QFileInfo(finalPath).fileName());
+    QFile out(targetPath);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return ZRDocumentFiles::writeFailureText(finalPath, out.errorString());
+    constexpr qint64 kBlock = 1024 * 1024;
+    QByteArray buffer(kBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(buffer.data(), kBlock);
+        if (read < 0)
+            return readFailure;
+        if (read == 0)
+            break;
+        errno = 0;
+        if (!zrwrite::writeAll(out, buffer.constData(), read)) {
+            const int errorNumber = errno;
+            return zrwrite::causeFirst(zrwrite::failureText(out, finalPath, errorNumber), written);
+        }
+    }
+    errno = 0;
+    if (!out.flush()) {
+        const int errorNumber = errno;
+        return zrwrite::causeFirst(zrwrite::failureText(out, finalPath, errorNumber), written);
+    }
+    // As a copy keeps them: a read-only original stays read-only in the data folder too.
+    out.setPermissions(in.permissions());
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace ZRDocumentFiles {
@@ -118,10 +154,12 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
     QString stagedThumbnail;
     if (!thumbnailPath.isEmpty()) {
         stagedThumbnail = zrwrite::stagingPath(thumbnailPath);
-        if (!ZRImage::writeToFilePath(ZRImage::thumbnailImage(pixels), stagedThumbnail)) {
+        if (const std::optional<QString> cause =
+                ZRImage::writeToFilePathGivingReason(ZRImage::thumbnailImage(pixels), stagedThumbnail)) {
             QFile::remove(staged);
             QFile::remove(stagedThumbnail);
-            return writeFailureText(thumbnailPath, QString());
+            return zrwrite::causeFirst(*cause,
+                                       zrText("\"%1\" could not be written.").arg(QFileInfo(thumbnailPath).fileName()));
         }
     }
 
@@ -199,15 +237,13 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
 
     if (!source.filePath.isEmpty()) {
         QFile in(source.filePath);
+        const QString shown = source.shownName.isEmpty() ? QFileInfo(source.filePath).fileName() : source.shownName;
+        const QString unreadable = zrText("The file \"%1\" could not be read.").arg(shown);
         if (!QFileInfo(source.filePath).isFile() || !in.open(QIODevice::ReadOnly)) {
-            const QString shown = source.shownName.isEmpty() ? QFileInfo(source.filePath).fileName() : source.shownName;
-            const QString reason = zrText("The file \"%1\" could not be read.").arg(shown);
             m_file = Slot();
-            return reason;
+            return unreadable;
         }
-        in.close();
-        if (!in.copy(m_file.stagedPath)) {
-            const QString reason = ZRDocumentFiles::writeFailureText(m_filePath, in.errorString());
+        if (const std::optional<QString> reason = copyFileTo(in, m_file.stagedPath, m_filePath, unreadable)) {
             QFile::remove(m_file.stagedPath);
             m_file = Slot();
             return reason;
@@ -239,8 +275,10 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
     m_hasThumbnail = !thumbnail.isNull();
     if (m_hasThumbnail) {
         m_thumbnail = Slot{m_thumbnailPath, zrwrite::stagingPath(m_thumbnailPath), QString(), false};
-        if (!ZRImage::writeToFilePath(ZRImage::thumbnailImage(thumbnail), m_thumbnail.stagedPath)) {
-            const QString reason = ZRDocumentFiles::writeFailureText(m_thumbnailPath, QString());
+        if (const std::optional<QString> cause =
+                ZRImage::writeToFilePathGivingReason(ZRImage::thumbnailImage(thumbnail), m_thumbnail.stagedPath)) {
+            const QString reason = zrwrite::causeFirst(
+                *cause, zrText("\"%1\" could not be written.").arg(QFileInfo(m_thumbnailPath).fileName()));
             rollBack();
             return reason;
         }

@@ -12,6 +12,9 @@
 #include <QImageReader>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)
@@ -173,8 +176,37 @@ private Q_SLOTS:
         }
         QVERIFY(failure);
         QVERIFY2(failure->contains("D1.bin"), qPrintable(*failure));
+        // The write refused part-way names its cause first (the size limit stands in for a full
+        // disk), never a bare "Unknown error".
+        QVERIFY2(failure->startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(*failure));
+        QVERIFY2(!failure->contains("Unknown error"), qPrintable(*failure));
         QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1.bin", "D1_t.jpg"}));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1.bin"), QByteArray("old file"));
+        QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1_t.jpg"), QByteArray("old thumbnail"));
+    }
+
+    // The disk fills up while the thumbnail is written, after the file went in: the failure
+    // names its cause, and the folder is as it was.
+    void aThumbnailThatCannotBeWrittenNamesItsCause()
+    {
+        write(m_folder + "/D1_t.jpg", "old thumbnail");
+        const QString source = m_sources.filePath("small.bin");
+        write(source, QByteArray(100, 'x'));
+        // Noise does not compress: its thumbnail is far larger than the limit.
+        QImage noise(229, 280, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, (x * 7919u + y * 104729u) * 2654435761u);
+        std::optional<QString> failure;
+        {
+            FileSizeLimit limit(8 * 1024);
+            ZRDocumentPair pair(m_folder, "D1");
+            failure = pair.stage(ZRDocumentSource{source, QImage()}, noise);
+        }
+        QVERIFY(failure);
+        QVERIFY2(failure->startsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(*failure));
+        QVERIFY2(failure->contains("D1_t.jpg"), qPrintable(*failure));
+        QCOMPARE(kavlo::test::fileNamesIn(m_folder), QStringList({"D1_t.jpg"}));
         QCOMPARE(kavlo::test::fileBytes(m_folder + "/D1_t.jpg"), QByteArray("old thumbnail"));
     }
 

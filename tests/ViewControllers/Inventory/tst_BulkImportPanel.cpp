@@ -35,6 +35,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -714,6 +716,9 @@ void TestBulkImportPanel::photosWhoseCopyCouldNotBeWrittenAreNamed()
     }
     QVERIFY2(message.contains("2 photos could not be copied"), qPrintable(message));
     QVERIFY2(message.contains("\"rooms/stool.png\"") && message.contains("\"armchair.jpg\""), qPrintable(message));
+    // Each names the cause the user can act on (the size limit stands in for a full disk).
+    QCOMPARE(message.count(QString::fromLocal8Bit(std::strerror(EFBIG))), 2);
+    QVERIFY2(!message.contains("Unknown error"), qPrintable(message));
     QVERIFY(store.data.appData->documents.isEmpty());
 }
 
