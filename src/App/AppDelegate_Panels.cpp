@@ -74,24 +74,29 @@ KWTPopover *makeTransientPopover(QWidget *content, QObject *owner)
 // nothing at all, so a message at the window's menu button says so and where to write instead.
 void openMail(const QUrl &url, ZRMainWindow *window)
 {
-    if (QDesktopServices::openUrl(url))
-        return;
-    spdlog::warn("No mail program took the address {}", url.toString().toStdString());
-    static QPointer<KWTPopover> message;
-    if (window)
-        zrsave::showMessage(message, window->mainMenuButton(), window,
-                            zrText("No mail program could open the e-mail. Please write to %1.")
-                                .arg(ZRAppLinks::supportAddresses().join(QStringLiteral(", "))));
+    QPointer<ZRMainWindow> target(window);
+    ZRWorkspace::openAddress(url, [url, target] {
+        spdlog::warn("No mail program took the address {}", url.toString().toStdString());
+        static QPointer<KWTPopover> message;
+        if (target)
+            zrsave::showMessage(message, target->mainMenuButton(), target,
+                                zrText("No mail program could open the e-mail. Please write to %1.")
+                                    .arg(ZRAppLinks::supportAddresses().join(QStringLiteral(", "))));
+    });
 }
 
 // Opens a web address in the browser. Without one, a message at `anchor` says so and names it.
 void openWebPage(const QUrl &url, QWidget *anchor, ZRMainWindow *window)
 {
-    if (const auto failure = ZRWorkspace::openWebAddress(url)) {
+    QPointer<QWidget> at(anchor);
+    QPointer<ZRMainWindow> target(window);
+    ZRWorkspace::openAddress(url, [url, at, target] {
         spdlog::warn("No web browser took the address {}", url.toString().toStdString());
         static QPointer<KWTPopover> message;
-        zrsave::showMessage(message, anchor, window, *failure);
-    }
+        if (target || (at && at->isVisible()))
+            zrsave::showMessage(message, at, target ? static_cast<QWidget *>(target) : at.data(),
+                                zrText("No web browser could open %1.").arg(url.toString()));
+    });
 }
 
 } // namespace

@@ -102,10 +102,12 @@ void AskManualDownload::yesClick()
     QPointer<QWidget> anchor = window && window->popover() ? window->popover()->anchorView() : nullptr;
     const QUrl manual = userManualUrl();
     KWTPopover::closePopoverShowing(this);
-    if (const auto failure = ZRWorkspace::openWebAddress(manual)) {
+    ZRWorkspace::openAddress(manual, [anchor, manual] {
         static QPointer<KWTPopover> message;
-        zrsave::showMessage(message, anchor, anchor ? anchor->window() : nullptr, *failure);
-    }
+        if (anchor)
+            zrsave::showMessage(message, anchor, anchor->window(),
+                                zrText("No web browser could open %1.").arg(manual.toString()));
+    });
 }
 
 void AskManualDownload::cancelClick()

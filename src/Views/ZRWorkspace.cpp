@@ -2,13 +2,19 @@
 
 #include "Model/ZRText.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <memory>
+#include <utility>
 
 namespace ZRWorkspace {
 
@@ -72,6 +78,41 @@ std::optional<QString> openWebAddress(const QUrl &url)
     if (QDesktopServices::openUrl(url))
         return std::nullopt;
     return zrText("No web browser could open %1.").arg(url.toString());
+}
+
+void openAddress(const QUrl &url, std::function<void()> notOpened)
+{
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (launcher.isEmpty()) {
+        if (!QDesktopServices::openUrl(url) && notOpened)
+            notOpened();
+        return;
+    }
+    // Owned by the application, so that closing the window that asked does not end it. In some
+    // desktops xdg-open waits for the program it started: its output goes nowhere, so that a
+    // full pipe never holds that program up.
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto failed = std::make_shared<std::function<void()>>(std::move(notOpened));
+    const auto report = [process, failed] {
+        process->deleteLater();
+        // A launcher still waiting at quit is ended with the application: that is no failure.
+        if (*failed && !QCoreApplication::closingDown())
+            std::exchange(*failed, nullptr)();
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && exitCode == 0)
+            process->deleteLater();
+        else
+            report();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [report](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            report();
+    });
+    process->start(launcher, {QString::fromUtf8(url.toEncoded())});
 }
 
 } // namespace ZRWorkspace

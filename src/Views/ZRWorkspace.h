@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QUrl;
@@ -32,5 +33,11 @@ QString chooserFolder(QStandardPaths::StandardLocation location);
 // Opens the address in the desktop's web browser, or says why not, as the user reads it: with
 // no browser to take it, the command would otherwise do nothing at all.
 std::optional<QString> openWebAddress(const QUrl &url);
+
+// Opens a web or mailto: address with the desktop's launcher and calls `notOpened` (once, on the
+// main thread, at once or later) when nothing took it. Where xdg-open is installed it is run and
+// watched, since it starts even on a desktop with no browser or mail program and then ends with
+// an error; a successful start alone proves nothing. Without it, Qt's own opening is used.
+void openAddress(const QUrl &url, std::function<void()> notOpened);
 
 } // namespace ZRWorkspace

@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -66,10 +67,15 @@ class AboutHelpShareTest : public QObject, protected ShellFixture
     Q_OBJECT
 
     UrlCatcher m_catcher;
+    QTemporaryDir m_noLauncherBin;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        // No xdg-open on the path: addresses go to Qt's opening and so to the catcher below, and
+        // a test never starts the machine's browser or mail program.
+        QVERIFY(m_noLauncherBin.isValid());
+        qputenv("PATH", QFile::encodeName(m_noLauncherBin.path()));
         for (const char *scheme : {"mailto", "https", "http"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_catcher, "open");
     }
@@ -284,6 +290,99 @@ private Q_SLOTS:
         QCOMPARE(shownAlertText(), QString("No web browser could open %1.").arg(page.toString()));
         QVERIFY(m_catcher.opened.isEmpty());
         delegate.closeAboutSheet();
+    }
+
+    // xdg-open is there on most desktops and starts even when no program takes the address: it
+    // then ends with an error (3 or 4). The commands took its start for success and did nothing
+    // visible; they now wait for its answer, say so on an error, and stay quiet on success.
+    void aLauncherThatFindsNoProgramIsTold()
+    {
+        AppDelegate &delegate = launch();
+        QSettings().setValue(ZRAppLinks::kSupportAddressesKey, "help@example.org");
+        QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        const QString record = bin.filePath("opened.txt");
+        const auto installLauncher = [&](int exitCode) {
+            QFile program(bin.filePath("xdg-open"));
+            program.remove();
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
+                              .arg(record)
+                              .arg(exitCode)
+                              .toUtf8());
+            program.close();
+            QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+        };
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+        const auto takeAlertText = []() -> QString {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    if (auto *alert = window->findChild<SimpleAlertViewController *>()) {
+                        const QString text = alert->alertCtl->text().remove(QChar(0x200B));
+                        KWTPopover::closePopoverShowing(alert);
+                        return text;
+                    }
+            return QString();
+        };
+        const auto recorded = [&record] {
+            QFile file(record);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                                  : QStringList();
+        };
+        const QUrl component = ZRAppLinks::acknowledgedComponents().at(4).projectPage;
+        const QString noMail("No mail program could open the e-mail. Please write to help@example.org.");
+        struct Command
+        {
+            const char *name;
+            std::function<void()> run;
+            QString scheme;
+            QString message;
+        };
+        const QList<Command> commands = {
+            {"report an issue", [&] { delegate.reportAnIssue(); }, "mailto", noMail},
+            {"feature request", [&] { delegate.featureRequest(); }, "mailto", noMail},
+            {"send feedback", [&] { delegate.sendFeedbackMenuCommand(); }, "mailto", noMail},
+            {"web page", [&] { delegate.helpClick(); }, "https",
+             QString("No web browser could open %1.").arg(ZRAppLinks::productWebPage().toString())},
+            {"manual",
+             [&] {
+                 delegate.helpButtonHandler();
+                 auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
+                 QTest::mouseClick(ask->yesButton, Qt::LeftButton);
+             },
+             "https", QString("No web browser could open https://example.org/manual.pdf.")},
+            {"about link",
+             [&] {
+                 delegate.infoABoutButtonHandler();
+                 Q_EMIT delegate.aboutSheet()->components.at(4)->linkActivated(component.toString());
+             },
+             "https", QString("No web browser could open %1.").arg(component.toString())},
+        };
+        for (int exitCode : {4, 0}) {
+            installLauncher(exitCode);
+            for (const Command &command : commands) {
+                QFile::remove(record);
+                KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+                command.run();
+                // The launcher got the address, and nothing else reached the desktop's opening.
+                KAVLO_TRY_COMPARE(recorded().size(), 1);
+                QVERIFY2(recorded().constFirst().startsWith(command.scheme + ':'), command.name);
+                if (exitCode != 0) {
+                    QString text;
+                    KAVLO_TRY_VERIFY(!(text = takeAlertText()).isEmpty());
+                    QVERIFY2(text == command.message, qPrintable(command.name + QString(": ") + text));
+                } else {
+                    QTest::qWait(300);
+                    QVERIFY2(takeAlertText().isEmpty(), command.name);
+                }
+                if (delegate.aboutSheet())
+                    delegate.closeAboutSheet();
+            }
+        }
+        QVERIFY(m_catcher.opened.isEmpty());
     }
 
     void helpButtonToggles()

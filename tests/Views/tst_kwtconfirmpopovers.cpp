@@ -14,11 +14,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -442,6 +445,12 @@ void TestKWTConfirmPopovers::messagePopovers()
 void TestKWTConfirmPopovers::manualOffer()
 {
     Host host;
+    // No xdg-open on the path: the address goes to Qt's opening and so to the catcher, and the
+    // machine's browser is never started.
+    QTemporaryDir noLauncherBin;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(noLauncherBin.path()));
+    const auto restorePath = qScopeGuard([&oldPath] { qputenv("PATH", oldPath); });
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     auto *ask = new AskManualDownload;
