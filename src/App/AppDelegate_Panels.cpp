@@ -95,7 +95,7 @@ void openWebPage(const QUrl &url, QWidget *anchor, ZRMainWindow *window)
         static QPointer<KWTPopover> message;
         if (target || (at && at->isVisible()))
             zrsave::showMessage(message, at, target ? static_cast<QWidget *>(target) : at.data(),
-                                zrText("No web browser could open %1.").arg(url.toString()));
+                                ZRWorkspace::noWebBrowserText(url));
     });
 }
 

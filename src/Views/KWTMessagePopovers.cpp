@@ -106,7 +106,7 @@ void AskManualDownload::yesClick()
         static QPointer<KWTPopover> message;
         if (anchor)
             zrsave::showMessage(message, anchor, anchor->window(),
-                                zrText("No web browser could open %1.").arg(manual.toString()));
+                                ZRWorkspace::noWebBrowserText(manual));
     });
 }
 

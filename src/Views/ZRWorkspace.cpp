@@ -73,10 +73,8 @@ QString chooserFolder(QStandardPaths::StandardLocation location)
     return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
-std::optional<QString> openWebAddress(const QUrl &url)
+QString noWebBrowserText(const QUrl &url)
 {
-    if (QDesktopServices::openUrl(url))
-        return std::nullopt;
     return zrText("No web browser could open %1.").arg(url.toString());
 }
 

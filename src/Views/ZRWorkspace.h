@@ -30,9 +30,8 @@ std::optional<QString> revealDocumentFile(const QString &path);
 // as a file).
 QString chooserFolder(QStandardPaths::StandardLocation location);
 
-// Opens the address in the desktop's web browser, or says why not, as the user reads it: with
-// no browser to take it, the command would otherwise do nothing at all.
-std::optional<QString> openWebAddress(const QUrl &url);
+// What the user is told when no web browser took `url` (openAddress's `notOpened`).
+QString noWebBrowserText(const QUrl &url);
 
 // Opens a web or mailto: address with the desktop's launcher and calls `notOpened` (once, on the
 // main thread, at once or later) when nothing took it. Where xdg-open is installed it is run and

@@ -352,7 +352,13 @@ private Q_SLOTS:
     {
         QObject refuser; // a handler without the method named refuses every address
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &refuser, "noSuchMethod");
-        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        // No xdg-open on the path either: the test never starts a real browser.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        const auto restore = qScopeGuard([&path] {
+            qputenv("PATH", path);
+            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        });
         m_view->setSelectedItems({m_bike});
         QTest::mouseClick(m_view->detailPanel->openInSafariBtn, Qt::LeftButton);
         QString shown;

@@ -132,8 +132,13 @@ void ZRItemDetailPanel::build()
     connect(openInSafariBtn, &QPushButton::clicked, this, [this] {
         if (!m_item)
             return;
-        if (const auto failure = ZRWorkspace::openWebAddress(webSearchUrl(*m_item)))
-            zrsave::showMessage(m_messagePopover, openInSafariBtn, this, *failure);
+        // A launcher that finds no browser tells so later: the panel may be gone by then.
+        const QUrl address = webSearchUrl(*m_item);
+        ZRWorkspace::openAddress(address, [panel = QPointer<ZRItemDetailPanel>(this), address] {
+            if (panel)
+                zrsave::showMessage(panel->m_messagePopover, panel->openInSafariBtn, panel,
+                                    ZRWorkspace::noWebBrowserText(address));
+        });
     });
 
     assetLogsButton = new ZRImageButton(this);
