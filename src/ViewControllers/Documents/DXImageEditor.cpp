@@ -9,6 +9,7 @@
 #include "ViewControllers/Documents/ZREditorImageView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRThumbnailCache.h"
 
@@ -198,7 +199,9 @@ DXImageEditor::DXImageEditor(ZRData &store, QWidget *owner) : QWidget(owner), m_
     setAttribute(Qt::WA_StyledBackground, false);
     hide();
 
-    documentTitle = new QLabel(this);
+    // A long name ends in "…" between the buttons, and reads whole under the pointer: a plain
+    // label would ask for the whole name's width and show its middle cut off at both ends.
+    documentTitle = new ZRCellLabel(this);
     documentTitle->setObjectName(QStringLiteral("documentTitle"));
     documentTitle->setAlignment(Qt::AlignCenter);
     QFont titleFont = documentTitle->font();

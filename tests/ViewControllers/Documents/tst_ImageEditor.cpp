@@ -37,6 +37,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -529,6 +530,31 @@ private Q_SLOTS:
         QVERIFY(!editor()->IKV->hasImage());
         QCOMPARE(editor()->documentTitle->text(), QStringLiteral("After"));
         KAVLO_TRY_VERIFY(editor()->IKV->hasImage());
+    }
+
+    // A name longer than the room between Close and Save: the title must fit that room (ending in
+    // "…") and read whole under the pointer, not ask for the whole name's width and show its
+    // middle cut off at both ends.
+    void aLongTitleFitsBetweenTheButtonsAndReadsWholeUnderThePointer()
+    {
+        QString name = QStringLiteral("Living room television, front view after wall mounting");
+        while (name.size() < 400)
+            name += QStringLiteral(", photographed again for the insurance claim");
+        const auto document = addDocument(name, "png", quarters(300, 200));
+        openEditorOn(document);
+        QLabel *title = editor()->documentTitle;
+        const int room = editor()->saveButton->geometry().left() - editor()->closeBtn->geometry().right();
+        QVERIFY2(title->minimumSizeHint().width() < room,
+                 qPrintable(QStringLiteral("%1 asked, %2 between the buttons").arg(title->minimumSizeHint().width()).arg(room)));
+        QVERIFY(title->geometry().left() > editor()->closeBtn->geometry().right());
+        QVERIFY(title->geometry().right() < editor()->saveButton->geometry().left());
+
+        const QPoint at = title->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, title->mapToGlobal(at));
+        QCoreApplication::sendEvent(title, &help);
+        KAVLO_TRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), name);
+        QToolTip::hideText();
     }
 
     // The window changes size while a crop is under way: the picture is fitted again, and the
