@@ -9,8 +9,8 @@
 #include "ViewControllers/Documents/ZREditorImageView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
-#include "Views/ZRCellViews.h"
 #include "Views/ZRAnimation.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
