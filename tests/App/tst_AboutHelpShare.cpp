@@ -10,6 +10,7 @@
 #include "App/ZRSupportMail.h"
 #include "Model/ZRData.h"
 #include "ShellFixture.h"
+#include "StandInLauncher.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "UrlCatcher.h"
@@ -300,23 +301,7 @@ private Q_SLOTS:
         AppDelegate &delegate = launch();
         QSettings().setValue(ZRAppLinks::kSupportAddressesKey, "help@example.org");
         QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
-        QTemporaryDir bin;
-        QVERIFY(bin.isValid());
-        const QString record = bin.filePath("opened.txt");
-        const auto installLauncher = [&](int exitCode) {
-            QFile program(bin.filePath("xdg-open"));
-            program.remove();
-            QVERIFY(program.open(QIODevice::WriteOnly));
-            program.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
-                              .arg(record)
-                              .arg(exitCode)
-                              .toUtf8());
-            program.close();
-            QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
-        };
-        const QByteArray oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin.path()));
-        const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+        kavlo::test::StandInLauncher launcher;
         const auto takeAlertText = []() -> QString {
             for (QWidget *window : QApplication::topLevelWidgets())
                 if (window->isVisible())
@@ -326,11 +311,6 @@ private Q_SLOTS:
                         return text;
                     }
             return QString();
-        };
-        const auto recorded = [&record] {
-            QFile file(record);
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
-                                                  : QStringList();
         };
         const QUrl component = ZRAppLinks::acknowledgedComponents().at(4).projectPage;
         const QString noMail("No mail program could open the e-mail. Please write to help@example.org.");
@@ -362,14 +342,14 @@ private Q_SLOTS:
              "https", QString("No web browser could open %1.").arg(component.toString())},
         };
         for (int exitCode : {4, 0}) {
-            installLauncher(exitCode);
+            QVERIFY(launcher.endsWith(exitCode));
             for (const Command &command : commands) {
-                QFile::remove(record);
+                launcher.clear();
                 KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
                 command.run();
                 // The launcher got the address, and nothing else reached the desktop's opening.
-                KAVLO_TRY_COMPARE(recorded().size(), 1);
-                QVERIFY2(recorded().constFirst().startsWith(command.scheme + ':'), command.name);
+                KAVLO_TRY_COMPARE(launcher.addresses().size(), 1);
+                QVERIFY2(launcher.addresses().constFirst().startsWith(command.scheme + ':'), command.name);
                 if (exitCode != 0) {
                     QString text;
                     KAVLO_TRY_VERIFY(!(text = takeAlertText()).isEmpty());

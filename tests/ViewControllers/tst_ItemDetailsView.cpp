@@ -7,6 +7,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "ShownText.h"
+#include "StandInLauncher.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
@@ -17,6 +18,7 @@
 #include "Views/CustomizableTabView.h"
 #include "Views/EventsCellView.h"
 #include "Views/KWTMessagePopovers.h"
+#include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRImages.h"
@@ -347,25 +349,41 @@ private Q_SLOTS:
         QCOMPARE(query.toString(), otherQuery);
     }
 
-    // With no web browser the button would do nothing at all: a message at it says why.
+    // With no web browser the button would do nothing at all: a message at it says why, whether
+    // the desktop's opening refuses the address or its launcher (xdg-open) starts and then finds
+    // no browser, which the button took for success.
+    void webLookUpWithoutABrowserSaysSo_data()
+    {
+        QTest::addColumn<int>("launcherExit"); // -1: no launcher on the path
+        QTest::newRow("no launcher, opening refused") << -1;
+        QTest::newRow("launcher finds no browser") << 3;
+    }
     void webLookUpWithoutABrowserSaysSo()
     {
+        QFETCH(int, launcherExit);
         QObject refuser; // a handler without the method named refuses every address
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &refuser, "noSuchMethod");
-        // No xdg-open on the path either: the test never starts a real browser.
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QByteArray());
-        const auto restore = qScopeGuard([&path] {
-            qputenv("PATH", path);
-            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        });
+        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+        kavlo::test::StandInLauncher launcher; // the path holds it alone: no real browser starts
+        if (launcherExit >= 0)
+            QVERIFY(launcher.endsWith(launcherExit));
         m_view->setSelectedItems({m_bike});
         QTest::mouseClick(m_view->detailPanel->openInSafariBtn, Qt::LeftButton);
-        QString shown;
+        const auto shown = [] {
+            QString text;
+            for (QWidget *widget : QApplication::allWidgets())
+                if (auto *alert = qobject_cast<SimpleAlertViewController *>(widget); alert && alert->isVisible())
+                    text = kavlo::test::shownText(alert->alertCtl).remove(QChar(0x200B));
+            return text;
+        };
+        if (launcherExit >= 0)
+            KAVLO_TRY_COMPARE(launcher.addresses().size(), 1);
+        KAVLO_TRY_VERIFY(!shown().isEmpty());
+        QVERIFY2(shown().startsWith(QStringLiteral("No web browser could open https://")), qPrintable(shown()));
         for (QWidget *widget : QApplication::allWidgets())
             if (auto *alert = qobject_cast<SimpleAlertViewController *>(widget); alert && alert->isVisible())
-                shown = kavlo::test::shownText(alert->alertCtl).remove(QChar(0x200B));
-        QVERIFY2(shown.startsWith(QStringLiteral("No web browser could open https://")), qPrintable(shown));
+                KWTPopover::closePopoverShowing(alert);
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
     }
 
     void documentSelectionShowsThePreviewAndTheFileCommands()
