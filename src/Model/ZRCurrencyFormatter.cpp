@@ -148,6 +148,11 @@ QString ZRCurrencyFormatter::stringFromNumber(double number) const
     return locale.toCurrencyString(number, symbol, digits);
 }
 
+int ZRCurrencyFormatter::currencyFractionDigits(const QLocale &locale)
+{
+    return currencyDigits(locale);
+}
+
 QLocale ZRCurrencyFormatter::findLocaleByCurrencyCode(const QString &code)
 {
     const QList<QLocale> locales =

@@ -23,6 +23,9 @@ public:
     QString stringForObjectValue(const QVariant &value) const;
     QString stringFromNumber(double number) const;
 
+    // Fraction digits of the locale's currency: 2 for dollars, 0 for yen, 3 for Kuwaiti dinars.
+    static int currencyFractionDigits(const QLocale &locale = QLocale());
+
     // A locale whose currency is `code`; when none is, the C locale (the caller shows the code).
     static QLocale findLocaleByCurrencyCode(const QString &code);
 

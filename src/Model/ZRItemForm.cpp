@@ -1,5 +1,6 @@
 #include "Model/ZRItemForm.h"
 
+#include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRGiveBack.h"
 #include "Model/ZRItemDetailTexts.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -140,10 +142,13 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
         // In another currency the local money's sign (which the field shows) says the price
         // was not written in it.
         const bool otherMoney = !code.isEmpty() && code != store.localCurrencyCode;
-        // A foreign price is converted into whole cents, as the field then shows it.
+        // A foreign price is converted into whole cents of the local money, or whole units of a
+        // money without cents (yen, won): ten dollars are 1,200 yen, not 1,200.17.
+        const int localDigits = std::min(2, ZRCurrencyFormatter::currencyFractionDigits());
         if (const auto amount = zrnumbers::parseMoney(texts.purchasePrice.text, locale, signs, !otherMoney))
             price = ZRNumber(code.isEmpty() ? *amount
-                                            : zrmoney::inWholeCents(*amount * store.getExchangeRateFor(code)));
+                                            : zrmoney::inWholeMinorUnits(*amount * store.getExchangeRateFor(code),
+                                                                         localDigits));
         else if (otherMoney && zrnumbers::parseMoney(texts.purchasePrice.text, locale))
             return refuse(&ZRItemFormNumberTexts::purchasePrice,
                           zrText("ERROR: The purchase price is written in %1, but %2 is chosen as its currency: "

@@ -19,6 +19,17 @@ inline double inWholeCents(double amount)
     return std::isfinite(scaled) ? std::nearbyint(scaled) / 100 : amount;
 }
 
+// The amount in whole units of the money's smallest shown part: cents with 2 digits, whole yen
+// with 0. Amounts too large to scale have no parts to round.
+inline double inWholeMinorUnits(double amount, int digits)
+{
+    if (digits == 2)
+        return inWholeCents(amount);
+    const double scale = std::pow(10.0, digits);
+    const double scaled = amount * scale;
+    return std::isfinite(scaled) ? std::nearbyint(scaled) / scale : amount;
+}
+
 // The largest amount a typed amount may have: up to it every amount of whole cents is held
 // exactly (a double holds whole numbers exactly to 2^53, about 90 trillion dollars in cents).
 // Beyond it a typed amount would be kept as other digits than those typed (999,999,999,999,999,999

@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -484,6 +485,43 @@ TEST_F(ItemForm, AConvertedPriceIsStoredAsTheFieldShowsIt)
         ASSERT_FALSE(zritemform::readNumbers(again, english, *store, reread).has_value()) << typed;
         EXPECT_EQ(reread.purchasePrice.toDouble(), form.purchasePrice.toDouble())
             << typed << " shown as " << shown.toStdString();
+    }
+}
+
+// On a desktop whose money has no cents (yen, won) a converted price is whole units of it: ten
+// dollars were stored as 1,200.17 yen, which the item's details showed as "¥1,200.17" while the
+// list showed "¥1,200". Money with cents keeps its cents.
+TEST_F(ItemForm, AConvertedPriceKeepsTheLocalMoneysOwnDigits)
+{
+    struct Case
+    {
+        QLocale desktop;
+        const char *local;
+        const char *foreign;
+        const char *typed;
+        int digits;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Japanese, QLocale::Japan), "JPY", "USD", "10", 0},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "JPY", "EUR", "0.99", 0},
+        {QLocale(QLocale::Korean, QLocale::SouthKorea), "KRW", "GBP", "12.34", 0},
+        {QLocale(QLocale::German, QLocale::Germany), "EUR", "JPY", "1000", 2},
+        {english, "USD", "EUR", "10.99", 2},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.desktop);
+        store = std::make_unique<ZRData>(folder);
+        loadFresh();
+        ASSERT_EQ(store->localCurrencyCode, c.local);
+        ZRItemFormNumberTexts texts;
+        texts.purchasePrice.text = QString::fromUtf8(c.typed);
+        texts.foreignCurrencyCode = QString::fromLatin1(c.foreign);
+        ZRItemForm form;
+        ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value()) << c.local << c.typed;
+        const double exact = QString::fromUtf8(c.typed).toDouble() * store->getExchangeRateFor(c.foreign);
+        const double scale = std::pow(10.0, c.digits);
+        EXPECT_DOUBLE_EQ(form.purchasePrice.toDouble(), std::nearbyint(exact * scale) / scale)
+            << c.local << " from " << c.typed << " " << c.foreign;
     }
 }
 
