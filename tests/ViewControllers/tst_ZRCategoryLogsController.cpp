@@ -89,6 +89,8 @@ private Q_SLOTS:
     void showsOneRowPerSnapshotInStoredOrder();
     void itemWithoutValuesAndNoItem();
     void closeButtonClosesThePopover();
+    void aLongNameShowsWholeInsideThePopover_data();
+    void aLongNameShowsWholeInsideThePopover();
 };
 
 void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
@@ -156,6 +158,39 @@ void TestZRCategoryLogsController::closeButtonClosesThePopover()
     QCOMPARE(logs->tableView->numberOfRows(), 2);
     QTest::mouseClick(logs->closeButton, Qt::LeftButton);
     KAVLO_TRY_VERIFY(!popover->isShown());
+}
+
+void TestZRCategoryLogsController::aLongNameShowsWholeInsideThePopover_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("words") << QStringLiteral(
+        "Grandfather clock with a rather long name that goes on and on, to see whether the value history "
+        "cuts it or grows wider than the screen allows");
+    QTest::newRow("one long word") << QString(QStringLiteral("SerialCode")).repeated(20);
+}
+
+void TestZRCategoryLogsController::aLongNameShowsWholeInsideThePopover()
+{
+    QFETCH(QString, name);
+    Sample sample;
+    sample.clock->Name = name;
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    std::unique_ptr<KWTPopover> popover = host.showLogsOf(sample.clock);
+    auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
+    QVERIFY(logs);
+    QLabel *label = logs->categoryNameLbl;
+    QCOMPARE(label->text(), name);
+    // The name lies inside the popover and gets the height of every line it takes there; the
+    // popover stays narrower than the window.
+    QVERIFY(logs->rect().contains(label->geometry()));
+    QVERIFY2(label->minimumSizeHint().width() <= label->width(),
+             qPrintable(QStringLiteral("%1 wide for a text of %2").arg(label->width()).arg(label->minimumSizeHint().width())));
+    QVERIFY(label->hasHeightForWidth());
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->height() > 2 * label->fontMetrics().height());
+    QVERIFY(logs->width() < host.window->width());
+    QCOMPARE(logs->tableView->numberOfRows(), 4);
 }
 
 KAVLO_TEST_MAIN(TestZRCategoryLogsController)
