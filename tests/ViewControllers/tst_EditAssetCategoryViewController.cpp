@@ -862,8 +862,15 @@ void TestEditAssetCategoryViewController::longTextsAreSavedWhole()
     const QString desc = QStringLiteral("d").repeated(33000);
     sample.espresso->notes = notes;
     sample.espresso->desc = desc;
+    sample.espresso->Name = QStringLiteral("Espresso machine ").repeated(12);
     Shown shown(sample.espresso);
     auto *e = shown.editor;
+    // Longer than their fields, the texts show from their start, as a reader begins.
+    for (QLineEdit *field : {e->categoryNameCtl, e->categoryDescCtl, e->notes}) {
+        QVERIFY2(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4,
+                 field->objectName().toUtf8());
+        QCOMPARE(field->cursorPosition(), 0);
+    }
     retype(e->quantity, QStringLiteral("3"));
 
     kavlo::test::PostRecorder spy;

@@ -510,9 +510,12 @@ void EditAssetCategoryViewController::setValues()
         {purchasedFrom, item.purchasedFrom}, {cField, item.customC},
         {dField, item.customD},
     };
+    // A text longer than its field shows from its start, not scrolled to its end.
     for (const auto &[field, text] : texts)
-        if (!text.isNull())
+        if (!text.isNull()) {
             field->setText(text);
+            field->setCursorPosition(0);
+        }
 
     const QLocale locale;
     quantity->setText(locale.toString(item.quantity.toInt()));
