@@ -233,6 +233,8 @@ private Q_SLOTS:
     void itemsScreenOpensTheEditorAndClosesItAfterSave();
     void everyPageShowsWholeWithALargeDesktopFont_data();
     void everyPageShowsWholeWithALargeDesktopFont();
+    void longCustomCaptionsLeaveTheOtherFieldsTheirRoom_data();
+    void longCustomCaptionsLeaveTheOtherFieldsTheirRoom();
     void screenshotOfFilledEditor();
 };
 
@@ -862,8 +864,15 @@ void TestEditAssetCategoryViewController::longTextsAreSavedWhole()
     const QString desc = QStringLiteral("d").repeated(33000);
     sample.espresso->notes = notes;
     sample.espresso->desc = desc;
+    sample.espresso->Name = QStringLiteral("Espresso machine ").repeated(12);
     Shown shown(sample.espresso);
     auto *e = shown.editor;
+    // Longer than their fields, the texts show from their start, as a reader begins.
+    for (QLineEdit *field : {e->categoryNameCtl, e->categoryDescCtl, e->notes}) {
+        QVERIFY2(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4,
+                 field->objectName().toUtf8());
+        QCOMPARE(field->cursorPosition(), 0);
+    }
     retype(e->quantity, QStringLiteral("3"));
 
     kavlo::test::PostRecorder spy;
@@ -1333,6 +1342,40 @@ void TestEditAssetCategoryViewController::everyPageShowsWholeWithALargeDesktopFo
         QCOMPARE(kavlo::test::overlappingWidgets(shownPage), QStringList());
     }
     QCOMPARE(kavlo::test::cutTexts(shown.editor->saveButton), QStringList());
+}
+
+void TestEditAssetCategoryViewController::longCustomCaptionsLeaveTheOtherFieldsTheirRoom_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("the usual font") << 0;
+    QTest::newRow("16 points") << 16;
+}
+
+// The custom captions are the user's words, of any length; one as long as a sentence took the
+// captions' column so wide that quantity, make and year shrank to a few letters ("000", "Vire").
+// Now it wraps over lines, and the page grows to hold them.
+void TestEditAssetCategoryViewController::longCustomCaptionsLeaveTheOtherFieldsTheirRoom()
+{
+    QFETCH(int, points);
+    const kavlo::test::DesktopFontSize font(points);
+    Sample sample;
+    sample.data->customA = QStringLiteral(
+        "Insured value according to the household contents policy renewed every January with the broker");
+    sample.data->customD = QStringLiteral("Where it was kept while we moved house in the summer");
+    sample.espresso->quantity = ZRNumber(1000);
+    Shown shown(sample.espresso);
+    shown.showPage(QStringLiteral("details"));
+    auto *e = shown.editor;
+    QWidget *page = e->tabView->tabViewItem(e->tabView->indexOfTabViewItemWithIdentifier(QStringLiteral("details")));
+    QCOMPARE(kavlo::test::cutTexts(page), QStringList());
+    QCOMPARE(kavlo::test::overlappingWidgets(page), QStringList());
+    const int room = e->fontMetrics().horizontalAdvance(QStringLiteral("Rocket Milano"));
+    for (QLineEdit *field : {e->quantity, e->weight, e->make, e->model, e->materialType, e->condition, e->yearMade})
+        QVERIFY2(field->width() >= room, qPrintable(QStringLiteral("%1: %2 wide").arg(field->objectName()).arg(field->width())));
+    QCOMPARE(e->aFieldName->text(), sample.data->customA);
+    // The short captions keep their one line.
+    QVERIFY(e->bFieldName->contentsRect().width() >= e->bFieldName->fontMetrics().horizontalAdvance(e->bFieldName->text()));
+    QCOMPARE(kavlo::test::cutTexts(e->saveButton), QStringList());
 }
 
 void TestEditAssetCategoryViewController::screenshotOfFilledEditor()

@@ -2,6 +2,7 @@
 
 #include "AnchorHost.h"
 #include "Model/ZRData.h"
+#include "Model/ZRMoney.h"
 #include "SharedStore.h"
 #include "SnapshotRecords.h"
 #include "TestSupport.h"
@@ -89,6 +90,9 @@ private Q_SLOTS:
     void showsOneRowPerSnapshotInStoredOrder();
     void itemWithoutValuesAndNoItem();
     void closeButtonClosesThePopover();
+    void aLongNameShowsWholeInsideThePopover_data();
+    void aLongNameShowsWholeInsideThePopover();
+    void theLargestAmountsShowWholeBesideTheirMonth();
 };
 
 void TestZRCategoryLogsController::showsOneRowPerSnapshotInStoredOrder()
@@ -156,6 +160,74 @@ void TestZRCategoryLogsController::closeButtonClosesThePopover()
     QCOMPARE(logs->tableView->numberOfRows(), 2);
     QTest::mouseClick(logs->closeButton, Qt::LeftButton);
     KAVLO_TRY_VERIFY(!popover->isShown());
+}
+
+void TestZRCategoryLogsController::aLongNameShowsWholeInsideThePopover_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("words") << QStringLiteral(
+        "Grandfather clock with a rather long name that goes on and on, to see whether the value history "
+        "cuts it or grows wider than the screen allows");
+    QTest::newRow("one long word") << QString(QStringLiteral("SerialCode")).repeated(20);
+}
+
+void TestZRCategoryLogsController::aLongNameShowsWholeInsideThePopover()
+{
+    QFETCH(QString, name);
+    Sample sample;
+    sample.clock->Name = name;
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    std::unique_ptr<KWTPopover> popover = host.showLogsOf(sample.clock);
+    auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
+    QVERIFY(logs);
+    QLabel *label = logs->categoryNameLbl;
+    QCOMPARE(label->text(), name);
+    // The name lies inside the popover and gets the height of every line it takes there; the
+    // popover stays narrower than the window.
+    QVERIFY(logs->rect().contains(label->geometry()));
+    QVERIFY2(label->minimumSizeHint().width() <= label->width(),
+             qPrintable(QStringLiteral("%1 wide for a text of %2").arg(label->width()).arg(label->minimumSizeHint().width())));
+    QVERIFY(label->hasHeightForWidth());
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(label->height() > 2 * label->fontMetrics().height());
+    QVERIFY(logs->width() < host.window->width());
+    QCOMPARE(logs->tableView->numberOfRows(), 4);
+}
+
+void TestZRCategoryLogsController::theLargestAmountsShowWholeBesideTheirMonth()
+{
+    Sample sample;
+    const QString id = sample.clock->ID;
+    // The largest amounts a price or a value can be typed as, in the longest month names; in
+    // German the amount also takes its grouping and the sign after it.
+    ZRData::shared().appData->zrLogArray = ZRRecordList<ZRM_ZRLog>{
+        snapshot(2026, 9, {itemValue(id, zrmoney::kLargestTypedAmount, 2026, 9)}),
+        snapshot(2026, 2, {itemValue(id, -zrmoney::kLargestTypedAmount, 2026, 2)}),
+        snapshot(9999, 12, {itemValue(id, 1234.5, 9999, 12)}),
+    };
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover = host.showLogsOf(sample.clock);
+        auto *logs = qobject_cast<ZRCategoryLogsController *>(popover->contentViewController());
+        QVERIFY(logs);
+        QCOMPARE(logs->tableView->numberOfRows(), 3);
+        for (int row = 0; row < 3; ++row) {
+            auto *cell = qobject_cast<CatLogCellView *>(logs->tableView->viewAtColumn(0, row, true));
+            QVERIFY(cell);
+            for (QLabel *label : {static_cast<QLabel *>(cell->logDate), static_cast<QLabel *>(cell->logAmount)}) {
+                const int needed = label->fontMetrics().horizontalAdvance(label->text());
+                QVERIFY2(label->contentsRect().width() >= needed,
+                         qPrintable(QStringLiteral("%1 (%2): %3 of %4")
+                                        .arg(label->text(), locale.name())
+                                        .arg(label->contentsRect().width())
+                                        .arg(needed)));
+            }
+        }
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 KAVLO_TEST_MAIN(TestZRCategoryLogsController)

@@ -84,6 +84,9 @@ QGridLayout *newFormPage(QWidget *page, const char *name)
     return grid;
 }
 
+// A custom field's caption wraps beyond about this many letters.
+constexpr int kLongestCaptionLetters = 22;
+
 // The tab view's height when the tags take one line.
 constexpr int kTabViewHeight = 316;
 
@@ -310,6 +313,13 @@ void EditAssetCategoryViewController::buildForm()
     bFieldName->setObjectName(QStringLiteral("bFieldName"));
     cFieldName->setObjectName(QStringLiteral("cFieldName"));
     dFieldName->setObjectName(QStringLiteral("dFieldName"));
+    // The custom captions are the user's own words, of any length: they wrap at the width of a
+    // long caption instead of widening the captions' column until the page's other fields have
+    // no room left.
+    for (QLabel *caption : {aFieldName, bFieldName, cFieldName, dFieldName}) {
+        caption->setWordWrap(true);
+        caption->setMaximumWidth(caption->fontMetrics().averageCharWidth() * kLongestCaptionLetters);
+    }
     d->setRowStretch(8, 1);
     tabView->addTabViewItem(details, zrText("Details"), QStringLiteral("details"));
     tabView->selectTabViewItemAtIndex(0);
@@ -417,11 +427,17 @@ void EditAssetCategoryViewController::fillMenus()
                                                                   {bFieldName, bField, model.customB},
                                                                   {cFieldName, cField, model.customC},
                                                                   {dFieldName, dField, model.customD}};
-    for (const auto &[label, field, text] : labels)
+    for (const auto &[label, field, text] : labels) {
         if (!text.isEmpty()) {
             label->setText(text);
             field->setAccessibleName(text);
         }
+        // A caption that fits its width keeps its one line; only a longer one wraps.
+        const QMargins margins = label->contentsMargins();
+        label->setMinimumWidth(std::min(label->maximumWidth(),
+                                        label->fontMetrics().horizontalAdvance(label->text()) + margins.left() +
+                                            margins.right() + 2 * label->margin() + 1));
+    }
 
     weightUnitLabel->setText(weightUnitFor(model.weightUnit, QLocale()));
 }
@@ -510,9 +526,12 @@ void EditAssetCategoryViewController::setValues()
         {purchasedFrom, item.purchasedFrom}, {cField, item.customC},
         {dField, item.customD},
     };
+    // A text longer than its field shows from its start, not scrolled to its end.
     for (const auto &[field, text] : texts)
-        if (!text.isNull())
+        if (!text.isNull()) {
             field->setText(text);
+            field->setCursorPosition(0);
+        }
 
     const QLocale locale;
     quantity->setText(locale.toString(item.quantity.toInt()));
@@ -691,22 +710,25 @@ void EditAssetCategoryViewController::setAssetRecord(const QV_InventoryItemPtr &
         return;
     if (item)
         showTagsOf(*item);
-    makeRoomForTags();
+    makeRoomForLines();
 }
 
-void EditAssetCategoryViewController::makeRoomForTags()
+void EditAssetCategoryViewController::makeRoomForLines()
 {
-    QWidget *general = tabView->tabViewItem(0);
-    if (!general || !general->layout())
-        return;
+    // The pages as the data set's custom captions left them.
+    const QSize usual = leastTabViewSize(*tabView);
+    tabView->setMinimumWidth(usual.width());
     // Not yet sized by its popover, the form is to get the width it asks for.
     const int formWidth = testAttribute(Qt::WA_Resized) ? width() : sizeHint().width();
     const QMargins margins = layout()->contentsMargins();
     const QSize least(std::max(tabView->minimumWidth(), formWidth - margins.left() - margins.right()),
                       kTabViewHeight);
     const int pageWidth = tabView->pageSizeFor(least).width();
-    const int pageHeight = general->layout()->totalHeightForWidth(pageWidth);
-    tabView->setMinimumHeight(std::max(leastTabViewSize(*tabView).height(),
+    int pageHeight = 0;
+    for (int i = 0; i < tabView->numberOfTabViewItems(); ++i)
+        if (const QWidget *page = tabView->tabViewItem(i); page && page->layout())
+            pageHeight = std::max(pageHeight, page->layout()->totalHeightForWidth(pageWidth));
+    tabView->setMinimumHeight(std::max(usual.height(),
                                        tabView->sizeForPageSize(QSize(pageWidth, pageHeight)).height()));
 }
 

@@ -162,8 +162,9 @@ private:
     void showTokens();
     // The tokens of the item's tags that the data set holds, in the item's order.
     void showTagsOf(const QV_InventoryItem &item);
-    // Makes the tab view tall enough for every line of tokens on the General page.
-    void makeRoomForTags();
+    // Makes the tab view tall enough for every line of its pages: the tokens on the General page,
+    // a custom caption wrapped over lines on the Details page.
+    void makeRoomForLines();
     void showError(const QString &text);
     // Shows `text` about `field`, with the page holding it in front and the keyboard in it.
     void refuse(QLineEdit *field, const QString &text);

@@ -7,6 +7,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRListTable.h"
+#include "Views/ZRWrappedTextLabel.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -25,10 +26,14 @@ ZRCategoryLogsController::ZRCategoryLogsController(ZRData &store, QWidget *paren
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(8);
 
-    categoryNameLbl = new QLabel(this);
+    // A long name takes more lines, at the width of the list, rather than running out of the
+    // popover at both ends; selectable, the label also breaks a word too long for a line.
+    categoryNameLbl = new ZRWrappedTextLabel(this);
     categoryNameLbl->setObjectName(QStringLiteral("categoryNameLbl"));
     categoryNameLbl->setAlignment(Qt::AlignCenter);
     categoryNameLbl->setTextFormat(Qt::PlainText);
+    categoryNameLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    categoryNameLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont font = categoryNameLbl->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() + 2);
@@ -47,7 +52,11 @@ ZRCategoryLogsController::ZRCategoryLogsController(ZRData &store, QWidget *paren
 
 KWTPopover *ZRCategoryLogsController::newLogsPopover(ZRData &store, const QV_InventoryItemPtr &item, QObject *parent)
 {
-    auto *popover = new KWTPopover(new ZRCategoryLogsController(store), parent);
+    auto *logs = new ZRCategoryLogsController(store);
+    // The popover takes its size before its will-show block runs: the name is in place by then,
+    // so that the lines it takes are counted.
+    logs->setCategory(item, false);
+    auto *popover = new KWTPopover(logs, parent);
     popover->setCanBecomeKey(true);
     popover->setFillColor(Qt::white);
     popover->setBehavior(KWTPopoverBehaviorTransient);
