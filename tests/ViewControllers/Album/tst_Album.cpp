@@ -6,9 +6,9 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "PeakMemory.h"
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
-#include "PeakMemory.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
