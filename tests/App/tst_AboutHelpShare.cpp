@@ -61,6 +61,19 @@ QString queryValue(const QUrl &url, const QString &key)
     return QUrlQuery(url).queryItemValue(key, QUrl::FullyDecoded);
 }
 
+// The text of the message popover a visible window shows, which is then closed; empty for none.
+QString takeAlertText()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            if (auto *alert = window->findChild<SimpleAlertViewController *>()) {
+                const QString text = alert->alertCtl->text().remove(QChar(0x200B));
+                KWTPopover::closePopoverShowing(alert);
+                return text;
+            }
+    return QString();
+}
+
 } // namespace
 
 class AboutHelpShareTest : public QObject, protected ShellFixture
@@ -262,33 +275,23 @@ private Q_SLOTS:
         // As for the mail program above: a handler that takes nothing, as a desktop without a browser.
         QDesktopServices::setUrlHandler("https", &m_catcher, "noSuchMethod");
         const auto restore = qScopeGuard([this] { QDesktopServices::setUrlHandler("https", &m_catcher, "open"); });
-        const auto shownAlertText = []() -> QString {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible())
-                    if (auto *alert = window->findChild<SimpleAlertViewController *>()) {
-                        const QString text = alert->alertCtl->text().remove(QChar(0x200B));
-                        KWTPopover::closePopoverShowing(alert);
-                        return text;
-                    }
-            return QString();
-        };
 
         delegate.helpClick();
-        QCOMPARE(shownAlertText(),
+        QCOMPARE(takeAlertText(),
                  QString("No web browser could open %1.").arg(ZRAppLinks::productWebPage().toString()));
 
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         delegate.helpButtonHandler();
         auto *ask = qobject_cast<AskManualDownload *>(delegate.manualPopover()->contentViewController());
         QTest::mouseClick(ask->yesButton, Qt::LeftButton);
-        QCOMPARE(shownAlertText(), QString("No web browser could open https://example.org/manual.pdf."));
+        QCOMPARE(takeAlertText(), QString("No web browser could open https://example.org/manual.pdf."));
 
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         delegate.infoABoutButtonHandler();
         AboutWindow *sheet = delegate.aboutSheet();
         const QUrl page = ZRAppLinks::acknowledgedComponents().at(2).projectPage;
         Q_EMIT sheet->components.at(2)->linkActivated(page.toString());
-        QCOMPARE(shownAlertText(), QString("No web browser could open %1.").arg(page.toString()));
+        QCOMPARE(takeAlertText(), QString("No web browser could open %1.").arg(page.toString()));
         QVERIFY(m_catcher.opened.isEmpty());
         delegate.closeAboutSheet();
     }
@@ -302,16 +305,6 @@ private Q_SLOTS:
         QSettings().setValue(ZRAppLinks::kSupportAddressesKey, "help@example.org");
         QSettings().setValue(AskManualDownload::kUserManualURLKey, "https://example.org/manual.pdf");
         kavlo::test::StandInLauncher launcher;
-        const auto takeAlertText = []() -> QString {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible())
-                    if (auto *alert = window->findChild<SimpleAlertViewController *>()) {
-                        const QString text = alert->alertCtl->text().remove(QChar(0x200B));
-                        KWTPopover::closePopoverShowing(alert);
-                        return text;
-                    }
-            return QString();
-        };
         const QUrl component = ZRAppLinks::acknowledgedComponents().at(4).projectPage;
         const QString noMail("No mail program could open the e-mail. Please write to help@example.org.");
         struct Command
