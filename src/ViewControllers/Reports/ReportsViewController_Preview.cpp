@@ -15,7 +15,6 @@
 #include "Views/ZRWorkspace.h"
 #include "Views/ZRWrappingRowLayout.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -492,10 +491,14 @@ void ReportsViewController::emailreportClick()
     query.addQueryItem(QStringLiteral("body"),
                        QString::fromUtf8(QUrl::toPercentEncoding(zrText("Attach the report before sending; it is the file %1").arg(path))));
     url.setQuery(query);
-    if (!QDesktopServices::openUrl(url))
-        showMessageAt(emailReport, zrText("No mail program could be opened. The report is the file %1; "
-                                          "attach it to an e-mail yourself.")
-                                       .arg(QDir::toNativeSeparators(path)));
+    // A launcher that finds no mail program tells so later: the screen may be gone by then.
+    ZRWorkspace::openAddress(url, [screen = QPointer<ReportsViewController>(this), path] {
+        if (screen)
+            screen->showMessageAt(screen->emailReport,
+                                  zrText("No mail program could be opened. The report is the file %1; "
+                                         "attach it to an e-mail yourself.")
+                                      .arg(QDir::toNativeSeparators(path)));
+    });
 }
 
 // --- Making a report -------------------------------------------------------------------------------

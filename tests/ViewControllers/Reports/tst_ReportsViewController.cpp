@@ -8,6 +8,7 @@
 #include "PrintDialogs.h"
 #include "ReportFixture.h"
 #include "ScreenFixture.h"
+#include "StandInLauncher.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
@@ -45,6 +46,8 @@
 #include <QHelpEvent>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -1143,16 +1146,32 @@ private slots:
 
     // Without a mail program the e-mail cannot carry the report, so the message names the report's
     // file, for the user to attach by hand.
+    // Also where the desktop's launcher (xdg-open) takes the address and then finds no mail
+    // program: its start alone was taken for success, and the button did nothing.
+    void emailWithoutAMailProgramSaysWhereTheReportIs_data()
+    {
+        QTest::addColumn<bool>("launcher");
+        QTest::newRow("the desktop refuses the address") << false;
+        QTest::newRow("the launcher finds no mail program") << true;
+    }
     void emailWithoutAMailProgramSaysWhereTheReportIs()
     {
+        QFETCH(bool, launcher);
         QObject refuser; // a handler without the method named refuses every address
         const WithoutMailCommand noCommand(&refuser, "noSuchMethod");
+        std::optional<kavlo::test::StandInLauncher> standIn;
+        if (launcher) {
+            standIn.emplace();
+            QVERIFY(standIn->endsWith(3));
+        }
         QVERIFY(makeReport());
         QTest::mouseClick(child<QToolButton>("emailReport"), Qt::LeftButton);
         KAVLO_TRY_VERIFY(!shownMessage().isEmpty());
         QVERIFY2(shownMessage().startsWith(QStringLiteral("No mail program could be opened.")), qPrintable(shownMessage()));
         const QString report = QDir::toNativeSeparators(ReportsViewController::reportFilePath(ZRReportKind::ItemList));
         QVERIFY2(shownMessage().contains(report), qPrintable(shownMessage()));
+        if (standIn)
+            QVERIFY(standIn->addresses().value(0).startsWith(QStringLiteral("mailto:")));
     }
 };
 
