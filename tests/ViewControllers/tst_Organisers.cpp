@@ -461,6 +461,23 @@ private Q_SLOTS:
         check(show<RoomsVC>());
     }
 
+    // A name or description longer than its field opened scrolled to its end, its start (what
+    // tells the record apart) out of sight; each field opens at its start.
+    void theEditorShowsALongNameFromItsStart()
+    {
+        const QString name = QStringLiteral("Lake cabin by the northern shore of Lake Vattern, the boathouse");
+        model().rooms << named<ZRM_Rooms>(name);
+        model().rooms[0]->desc = QStringLiteral("Shelves along the north wall, ") + name;
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        ZRRecordEditor *editor = recordEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->nameCtl->text(), name);
+        QCOMPARE(editor->nameCtl->cursorPosition(), 0);
+        QCOMPARE(editor->descCtl->cursorPosition(), 0);
+    }
+
     // Delete turns itself off once its record is gone; the keyboard that pressed it stays with the
     // list instead of moving on to the next control (the items' sort order, where the next blank
     // turned it), also when the confirmation had the keyboard as its OK deleted the record.

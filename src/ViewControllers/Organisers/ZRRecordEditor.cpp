@@ -81,6 +81,10 @@ void ZRRecordEditor::setValues()
         descCtl->setText(recordDesc());
         if (addressCtl)
             addressCtl->setText(recordAddress());
+        // A text longer than its field shows from its start, not scrolled to its end.
+        for (QLineEdit *field : {nameCtl, descCtl, addressCtl})
+            if (field)
+                field->setCursorPosition(0);
         m_originalName = recordName();
     } else {
         titleLabel->setText(zrText(m_kind.addTitle));
