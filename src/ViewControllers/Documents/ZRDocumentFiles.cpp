@@ -24,6 +24,12 @@ bool existsOrDangles(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// Why the file to be known as `path` was not written: `cause` first, then the file's name.
+QString notWritten(const QString &cause, const QString &path)
+{
+    return zrwrite::causeFirst(cause, zrText("\"%1\" could not be written.").arg(QFileInfo(path).fileName()));
+}
+
 // Copies the file opened in `in` to `targetPath` (a new file), which will be known as
 // `finalPath`. Not QFile::copy: a write refused part-way (a disk filling up) comes back from it
 // as "Failure to write block: Unknown error", its cause lost; here the failing write's own
@@ -31,7 +37,6 @@ bool existsOrDangles(const QString &path)
 std::optional<QString> copyFileTo(QFile &in, const QString &targetPath, const QString &finalPath,
                                   const QString &readFailure)
 {
-    const QString written = zrText("\"%1\" could not be written.").arg(QFileInfo(finalPath).fileName());
     QFile out(targetPath);
     errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -47,13 +52,13 @@ std::optional<QString> copyFileTo(QFile &in, const QString &targetPath, const QS
         errno = 0;
         if (!zrwrite::writeAll(out, buffer.constData(), read)) {
             const int errorNumber = errno;
-            return zrwrite::causeFirst(zrwrite::failureText(out, finalPath, errorNumber), written);
+            return notWritten(zrwrite::failureText(out, finalPath, errorNumber), finalPath);
         }
     }
     errno = 0;
     if (!out.flush()) {
         const int errorNumber = errno;
-        return zrwrite::causeFirst(zrwrite::failureText(out, finalPath, errorNumber), written);
+        return notWritten(zrwrite::failureText(out, finalPath, errorNumber), finalPath);
     }
     // As a copy keeps them: a read-only original stays read-only in the data folder too.
     out.setPermissions(in.permissions());
@@ -158,8 +163,7 @@ std::optional<QString> replaceImageFiles(const QImage &image, const QString &pat
                 ZRImage::writeToFilePathGivingReason(ZRImage::thumbnailImage(pixels), stagedThumbnail)) {
             QFile::remove(staged);
             QFile::remove(stagedThumbnail);
-            return zrwrite::causeFirst(*cause,
-                                       zrText("\"%1\" could not be written.").arg(QFileInfo(thumbnailPath).fileName()));
+            return notWritten(*cause, thumbnailPath);
         }
     }
 
@@ -277,8 +281,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
         m_thumbnail = Slot{m_thumbnailPath, zrwrite::stagingPath(m_thumbnailPath), QString(), false};
         if (const std::optional<QString> cause =
                 ZRImage::writeToFilePathGivingReason(ZRImage::thumbnailImage(thumbnail), m_thumbnail.stagedPath)) {
-            const QString reason = zrwrite::causeFirst(
-                *cause, zrText("\"%1\" could not be written.").arg(QFileInfo(m_thumbnailPath).fileName()));
+            const QString reason = notWritten(*cause, m_thumbnailPath);
             rollBack();
             return reason;
         }
