@@ -162,6 +162,8 @@ private:
     QString m_tagImageName = QStringLiteral("whiteBtnN");
     bool m_twoUp = false;
     bool m_showsReport = false;
+    // The report file the preview shows (when m_showsReport).
+    QString m_shownPath;
     QPointer<KWTPopover> m_message;
 
     QSplitter *horizontalSplitView = nullptr;

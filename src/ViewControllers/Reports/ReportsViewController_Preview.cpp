@@ -3,6 +3,7 @@
 #include "ViewControllers/Reports/ReportsViewController.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRMainThread.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
@@ -24,6 +25,7 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -197,6 +199,7 @@ void ReportsViewController::showDocument(const QString &path)
         return;
     }
     m_showsReport = true;
+    m_shownPath = path;
     singlePageClick();
     pdfView->setZoomMode(QPdfView::ZoomMode::Custom);
     pdfView->setZoomFactor(1.0);
@@ -423,22 +426,37 @@ void ReportsViewController::printReport()
                                               printer.pageOrder() == QPrinter::LastPageFirst);
     // The grayscale of the print dialog: a PDF file is made here, and a printer is given grey pages too.
     const bool grey = printer.colorMode() == QPrinter::GrayScale;
-    const auto draw = [this, &pages, grey](QPainter &painter, const std::function<bool()> &nextPage) {
-        printPages(painter, *m_document, pages, grey, nextPage);
-    };
-    if (!file.isEmpty()) {
-        if (const auto failure = ZRPrintViewController::writePrinterPdf(printer, failed, draw))
-            showMessageAt(printButton, *failure);
-        return;
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showMessageAt(printButton, failed);
-        return;
-    }
-    draw(painter, [&printer] { return printer.newPage(); });
-    if (!painter.end())
-        showMessageAt(printButton, failed);
+    // Each page is a picture of up to 300 dpi: a few hundred pages take a minute or more, so they
+    // are drawn away from the window, from the report's own file (the preview's document belongs
+    // to the window's thread). The overlay keeps the shared printer from other hands meanwhile.
+    QPointer<ReportsViewController> self(this);
+    ZRProgressOverlay::run(
+        this, zrText("Printing ..."),
+        [&printer, source = m_shownPath, pages, grey, file, failed]() -> std::optional<QString> {
+            QPdfDocument document;
+            if (document.load(source) != QPdfDocument::Error::None)
+                return failed;
+            const auto draw = [&](QPainter &painter, const std::function<bool()> &nextPage) {
+                printPages(painter, document, pages, grey, nextPage);
+            };
+            if (!file.isEmpty())
+                return ZRPrintViewController::writePrinterPdf(printer, failed, draw);
+            QPainter painter;
+            if (!painter.begin(&printer))
+                return failed;
+            // Quitting gives the print job up: the program must not outlive its window, and a
+            // printer must not be handed half a report.
+            draw(painter, [&printer] { return !zrthread::isQuitting() && printer.newPage(); });
+            if (zrthread::isQuitting())
+                printer.abort();
+            if (!painter.end() || zrthread::isQuitting())
+                return failed;
+            return std::nullopt;
+        },
+        [self](const std::optional<QString> &failure) {
+            if (self && failure)
+                self->showMessageAt(self->printButton, *failure);
+        });
 }
 
 void ReportsViewController::savePdfToFileClick()

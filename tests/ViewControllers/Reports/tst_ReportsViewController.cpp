@@ -177,12 +177,18 @@ class ReportsViewControllerTest : public QObject
     }
 
     // Prints the shown report with the print dialog accepted at once, into the PDF file `pdf`,
-    // after `adjust` has set the dialog up.
-    void printToFile(const QString &pdf, const std::function<void(QPrintDialog &)> &adjust = {})
+    // after `adjust` has set the dialog up; the label of the overlay the pages are drawn behind
+    // (none: no overlay showed).
+    QString printToFile(const QString &pdf, const std::function<void(QPrintDialog &)> &adjust = {})
     {
         printIntoFile(
             ZRPrintViewController::sharedPrinter(), pdf,
             [this] { QTest::mouseClick(child<QToolButton>("printButton"), Qt::LeftButton); }, adjust);
+        const ZRProgressOverlay *veil = ZRProgressOverlay::overlayFor(m_screen.get());
+        const QString label = veil && veil->isVisible() ? veil->label() : QString();
+        if (!kavlo::test::backgroundWorkDone(m_screen.get()))
+            qWarning("the print did not end");
+        return label;
     }
 
 private slots:
@@ -938,7 +944,8 @@ private slots:
         const PrinterSettingsKept kept(printer);
 
         const QString pdf = m_data->root.path() + QStringLiteral("/printed.pdf");
-        printToFile(pdf);
+        // The pages are drawn away from the window: a long report held it still for a minute.
+        QCOMPARE(printToFile(pdf), QStringLiteral("Printing ..."));
         QPdfDocument printed;
         QCOMPARE(printed.load(pdf), QPdfDocument::Error::None);
         QCOMPARE(printed.pageCount(), pages);
