@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -18,53 +19,64 @@
 
 namespace ZRWorkspace {
 
-bool openFile(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-bool revealFile(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    static const QString service = QStringLiteral("org.freedesktop.FileManager1");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(service).value()) {
-        QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                           service, QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-        // Fire and forget: the file manager answers when it has opened its window.
-        if (bus.send(call))
-            return true;
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
-}
-
 namespace {
 
-// `act` on the file, or why it could not be done: the file is gone, else `refused` (with the
-// file's name in place of %1).
-std::optional<QString> actOnDocumentFile(const QString &path, bool (*act)(const QString &), const QString &refused)
+// Calls `failed` with why `path` cannot be acted on (the file is gone) and answers false; true
+// when the file is there.
+bool documentFileThere(const QString &path, const std::function<void(const QString &)> &failed)
 {
-    if (!QFileInfo::exists(path))
-        return zrText("The document's file is missing: %1").arg(path);
-    if (!act(path))
-        return refused.arg(QFileInfo(path).fileName());
-    return std::nullopt;
+    if (QFileInfo::exists(path))
+        return true;
+    if (failed)
+        failed(zrText("The document's file is missing: %1").arg(path));
+    return false;
+}
+
+// `failed` with `refused` naming the file, as a call with no argument.
+std::function<void()> refusal(const QString &path, const QString &refused,
+                              std::function<void(const QString &)> failed)
+{
+    return [text = refused.arg(QFileInfo(path).fileName()), failed = std::move(failed)] {
+        if (failed)
+            failed(text);
+    };
 }
 
 } // namespace
 
-std::optional<QString> openDocumentFile(const QString &path)
+void openDocumentFile(const QString &path, std::function<void(const QString &)> failed)
 {
-    return actOnDocumentFile(path, openFile, zrText("No application could open %1."));
+    if (!documentFileThere(path, failed))
+        return;
+    openAddress(QUrl::fromLocalFile(path), refusal(path, zrText("No application could open %1."), std::move(failed)));
 }
 
-std::optional<QString> revealDocumentFile(const QString &path)
+void revealDocumentFile(const QString &path, std::function<void(const QString &)> failed)
 {
-    return actOnDocumentFile(path, revealFile, zrText("The file manager could not show %1."));
+    if (!documentFileThere(path, failed))
+        return;
+    const std::function<void()> notShown =
+        refusal(path, zrText("The file manager could not show %1."), std::move(failed));
+    const auto openFolder = [path, notShown] {
+        openAddress(QUrl::fromLocalFile(QFileInfo(path).absolutePath()), notShown);
+    };
+    static const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service).value()) {
+        openFolder();
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       service, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    // The file manager answers when it has taken the call; an error answer (or none in time)
+    // falls back on opening the folder, as a desktop without the service does.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, openFolder] {
+        watcher->deleteLater();
+        if (watcher->isError() && !QCoreApplication::closingDown())
+            openFolder();
+    });
 }
 
 QString chooserFolder(QStandardPaths::StandardLocation location)

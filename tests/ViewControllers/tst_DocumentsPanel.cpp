@@ -9,6 +9,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRNotificationCenter.h"
+#include "StandInLauncher.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -32,6 +33,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QJsonArray>
@@ -437,6 +440,56 @@ private Q_SLOTS:
             }
         }
         QVERIFY(desktop.opened.isEmpty());
+    }
+
+    // A desktop whose launcher finds no program for the file: xdg-open starts, then ends with an
+    // error. Open and Show in Folder say so at their button; a launcher that took the file, none.
+    void openAndRevealSayWhenNoProgramTookTheFile()
+    {
+        const auto document = addDocument("Receipt", Qt::darkRed);
+        selectDocument(document);
+        QVERIFY(QFileInfo::exists(document->path));
+        const QString name = QFileInfo(document->path).fileName();
+        kavlo::test::StandInLauncher launcher; // the path holds it alone: no real program starts
+        struct Case
+        {
+            QWidget *control;
+            int launcherExit;
+            QString message;
+        };
+        const QString noProgram = QStringLiteral("No application could open %1.").arg(name);
+        for (const Case &c : {Case{panel()->openButton, 3, noProgram}, Case{panel()->docopenExternalButton, 4, noProgram},
+                              Case{panel()->openButton, 0, QString()}}) {
+            QVERIFY(launcher.endsWith(c.launcherExit));
+            launcher.clear();
+            QTest::mouseClick(c.control, Qt::LeftButton);
+            KAVLO_TRY_COMPARE(launcher.addresses(), QStringList{QUrl::fromLocalFile(document->path).toString()});
+            if (c.message.isEmpty()) {
+                QTest::qWait(200); // the launcher has ended by now; nothing is to be said
+                QVERIFY(!panel()->messagePopover() || !panel()->messagePopover()->isShown());
+                continue;
+            }
+            KAVLO_TRY_VERIFY(panel()->messagePopover() && panel()->messagePopover()->isShown());
+            const QList<QLabel *> labels = panel()->messagePopover()->contentViewController()->findChildren<QLabel *>();
+            QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel *label) {
+                return label->text().remove(QChar(0x200B)) == c.message;
+            }));
+            panel()->messagePopover()->close();
+            KAVLO_TRY_VERIFY(!panel()->messagePopover() || !panel()->messagePopover()->isShown());
+        }
+        // Show in Folder, on a desktop without the file manager's service, opens the folder.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface() ||
+            !bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.FileManager1")).value()) {
+            QVERIFY(launcher.endsWith(4));
+            launcher.clear();
+            QTest::mouseClick(panel()->revealButton, Qt::LeftButton);
+            KAVLO_TRY_COMPARE(launcher.addresses(),
+                              QStringList{QUrl::fromLocalFile(QFileInfo(document->path).absolutePath()).toString()});
+            KAVLO_TRY_VERIFY(panel()->messagePopover() && panel()->messagePopover()->isShown());
+            panel()->messagePopover()->close();
+            KAVLO_TRY_VERIFY(!panel()->messagePopover() || !panel()->messagePopover()->isShown());
+        }
     }
 
     void aFailedSaveIsShownAndKeepsTheFile()

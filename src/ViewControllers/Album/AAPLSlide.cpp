@@ -99,16 +99,23 @@ void AAPLSlide::openImageFile()
 {
     if (!m_imageFile || m_imageFile->url().isEmpty())
         return;
-    if (const auto failure = ZRWorkspace::openDocumentFile(m_imageFile->url().toLocalFile()))
-        showFailure(*failure);
+    ZRWorkspace::openDocumentFile(m_imageFile->url().toLocalFile(), failureShower());
 }
 
 void AAPLSlide::revealInFinder()
 {
     if (!m_imageFile || m_imageFile->Path.isEmpty())
         return;
-    if (const auto failure = ZRWorkspace::revealDocumentFile(m_imageFile->Path))
-        showFailure(*failure);
+    ZRWorkspace::revealDocumentFile(m_imageFile->Path, failureShower());
+}
+
+std::function<void(const QString &)> AAPLSlide::failureShower()
+{
+    // The reason may come after the desktop's launcher has ended, by when the slide may be gone.
+    return [slide = QPointer<AAPLSlide>(this)](const QString &text) {
+        if (slide)
+            slide->showFailure(text);
+    };
 }
 
 // --- Details and the item editor ------------------------------------------------------------------

@@ -57,6 +57,8 @@ private:
     QWidget *anchor();
     void removeDocument(const ZRM_InventoryDocumentPtr &document);
     void showFailure(const QString &text);
+    // What the open and show commands call with the reason they failed.
+    std::function<void(const QString &)> failureShower();
 
     ZRData &m_store;
     QPointer<AlbumViewController> m_album;

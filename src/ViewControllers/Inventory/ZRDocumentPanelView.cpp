@@ -220,22 +220,29 @@ void ZRDocumentPanelView::openButtonClick()
 {
     if (!m_document || m_document->path.isEmpty())
         return;
-    if (const auto failure = ZRWorkspace::openDocumentFile(m_document->path))
-        showFailure(*failure);
+    ZRWorkspace::openDocumentFile(m_document->path, failureShower());
 }
 
 void ZRDocumentPanelView::revealButtonClick()
 {
     if (!m_document || m_document->path.isEmpty())
         return;
-    if (const auto failure = ZRWorkspace::revealDocumentFile(m_document->path))
-        showFailure(*failure);
+    ZRWorkspace::revealDocumentFile(m_document->path, failureShower());
 }
 
-void ZRDocumentPanelView::showFailure(const QString &text)
+std::function<void(const QString &)> ZRDocumentPanelView::failureShower()
 {
-    auto *control = qobject_cast<QWidget *>(sender());
-    zrsave::showMessage(m_messagePopover, control ? control : openButton.data(), this, text);
+    // The reason may come after the desktop's launcher has ended, by when the panel may be gone.
+    QPointer<QWidget> control = qobject_cast<QWidget *>(sender());
+    return [panel = QPointer<ZRDocumentPanelView>(this), control](const QString &text) {
+        if (panel)
+            panel->showFailure(control ? control.data() : panel->openButton.data(), text);
+    };
+}
+
+void ZRDocumentPanelView::showFailure(QWidget *anchor, const QString &text)
+{
+    zrsave::showMessage(m_messagePopover, anchor, this, text);
 }
 
 KWTPopover *ZRDocumentPanelView::messagePopover() const

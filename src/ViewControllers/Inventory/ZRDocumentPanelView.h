@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class KWTPopover;
 class ZRImageButton;
 class ZRImageView;
@@ -75,7 +77,10 @@ Q_SIGNALS:
     void deleteFileRequested();
 
 private:
-    void showFailure(const QString &text);
+    // A message at `anchor` saying why the file was not opened or shown.
+    void showFailure(QWidget *anchor, const QString &text);
+    // What the clicked control's command calls with such a reason.
+    std::function<void(const QString &)> failureShower();
 
     ZRM_InventoryDocumentPtr m_document;
     bool m_previewIsPicture = false;
