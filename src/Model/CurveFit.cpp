@@ -1,5 +1,8 @@
 #include "Model/CurveFit.h"
 
+#include <algorithm>
+#include <limits>
+
 void CurveFit::calculateTrend(const QList<double> &xd, const QList<double> &yd, int sampleCount)
 {
     if (xd.size() != yd.size())
@@ -7,6 +10,13 @@ void CurveFit::calculateTrend(const QList<double> &xd, const QList<double> &yd, 
     const qsizetype count = xd.size();
     const qsizetype first = sampleCount > 0 && count > sampleCount ? count - sampleCount : 0;
     const double m = double(count - first);
+    // Samples at one x have no slope. Summed, an x that no double holds exactly (0.1) leaves
+    // rounding where the spread of x should be 0, and the division below would make a steep line
+    // of it instead of NaN.
+    if (count > first && std::all_of(xd.begin() + first, xd.end(), [&](double x) { return x == xd.at(first); })) {
+        a = b = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
 
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (qsizetype i = first; i < count; ++i) {

@@ -258,9 +258,12 @@ QString labelText(const LabelSettings &settings, double value, double base, cons
     const QString shortName = categoryNameAbbrev(name, settings.kind);
     if (settings.kind == LabelKind::NoAmount)
         return shortName;
-    // An item that is gone has no name: its amount stands alone, without a dangling dash.
+    // An item that is gone has no name: its amount stands alone, without a dangling dash. A total
+    // of 0 or below has no share: the name stands alone, not as "-Lamp", read as a minus sign.
     if (shortName.isEmpty())
         return amount;
+    if (amount.isEmpty())
+        return shortName;
     return amount + QLatin1Char('-') + shortName;
 }
 

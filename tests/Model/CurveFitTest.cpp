@@ -55,7 +55,12 @@ TEST(CurveFit, FitsTheLatestSamplesOrAll)
 
 TEST(CurveFit, OneSampleOrOneXHasNoLine)
 {
-    for (const auto &[xd, yd] : {std::pair<QList<double>, QList<double>>{{4}, {7}}, {{2, 2, 2}, {1, 5, 9}}}) {
+    // One x that no double holds exactly (0.1, 0.7) sums with rounding, which made a steep line
+    // (slope 64 through three points stacked at x = 0.1) out of what has no slope.
+    const std::pair<QList<double>, QList<double>> cases[] = {
+        {{4}, {7}}, {{2, 2, 2}, {1, 5, 9}}, {{0.1, 0.1, 0.1}, {1, 5, 9}}, {{0.7, 0.7, 0.7}, {1, 5, 9}},
+        {{1e200, 1e200}, {1, 5}}};
+    for (const auto &[xd, yd] : cases) {
         CurveFit fit;
         fit.calculateTrend(xd, yd, 0);
         EXPECT_TRUE(std::isnan(fit.getYValueForX(0)));

@@ -241,6 +241,11 @@ TEST(PieChartData, LabelsCarryAmountShareAndName)
     };
     for (const Case &c : cases)
         EXPECT_EQ(zrpie::labelText({c.kind, c.names}, 250, 1000, c.name), c.expected) << int(c.kind) << c.names;
+    // A total of 0 or below (an item worth less than nothing, or a filter to such items) has no
+    // share: the name stands alone, with no dash in front to read as a minus sign.
+    EXPECT_EQ(zrpie::labelText({LabelKind::Percent, true}, 250, -100, "Lamp"), QString("Lamp"));
+    EXPECT_EQ(zrpie::labelText({LabelKind::Percent, true}, 250, 0, "Lamp"), QString("Lamp"));
+    EXPECT_EQ(zrpie::labelText({LabelKind::Percent, false}, 250, -100, "Lamp"), QString());
     // Shares round to whole percent; an empty or negative base has no share.
     EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 1, 3), QString("33%"));
     EXPECT_EQ(zrpie::amountPart(LabelKind::Percent, 250, 0), QString());
