@@ -181,6 +181,8 @@ public:
     quint64 behavior() const { return m_behavior; }
     void setBehavior(quint64 behavior) { m_behavior = behavior; }
     bool isShown() const;
+    // Fading out, or running its close steps.
+    bool isClosing() const { return m_closing; }
     // Places a shown popover at its anchor again, where the anchor stands now, keeping its edge,
     // size and content: called after its anchor's window moved or was resized, and by a view whose
     // anchor moved inside its window (a scrolled grid).

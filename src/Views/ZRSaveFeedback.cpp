@@ -60,15 +60,17 @@ void saveThen(QWidget *host, ZRData &store, std::function<void(const QString &fa
 
 void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback, const QString &text)
 {
-    if (slot && slot->isShown()) {
-        if (auto *alert = qobject_cast<SimpleAlertViewController *>(slot->contentViewController()))
-            alert->alertCtl->setText(kwtcontent::breakableText(text));
-        return;
+    const QString shown = kwtcontent::breakableText(text);
+    if (slot && slot->isShown() && !slot->isClosing()) {
+        const auto *alert = qobject_cast<SimpleAlertViewController *>(slot->contentViewController());
+        if (alert && alert->alertCtl->text() == shown)
+            return;
     }
-    if (slot)
-        slot->deleteLater();
+    // A new text in the old popover kept the old one's size, cut to its lines, and one fading out
+    // (the click that brought the new message closes the old) took the new text away with it.
+    KWTPopover::release(slot);
     auto *alert = new SimpleAlertViewController;
-    alert->alertCtl->setText(kwtcontent::breakableText(text));
+    alert->alertCtl->setText(shown);
     slot = new KWTPopover(alert, fallback);
     slot->setBehavior(KWTPopoverBehaviorTransient);
     slot->setFillColor(Qt::white);

@@ -28,7 +28,8 @@ void saveThen(QWidget *host, ZRData &store, std::function<void(const QString &fa
               std::function<void()> then);
 
 // Shows `text` in a message popover at `anchor` (or `fallback` when the anchor is gone or
-// hidden), kept in `slot`; a message already shown there takes the new text.
+// hidden), kept in `slot`. The same text already showing there stays; any other message there
+// (one fading out included) gives way to the new one.
 void showMessage(QPointer<KWTPopover> &slot, QWidget *anchor, QWidget *fallback, const QString &text);
 
 } // namespace zrsave

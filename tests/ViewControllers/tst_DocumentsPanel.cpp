@@ -440,6 +440,16 @@ private Q_SLOTS:
             }
         }
         QVERIFY(desktop.opened.isEmpty());
+
+        // A click on Show in Folder while Open's message shows closes that message, and the
+        // new one takes its place, whole, rather than fading away with it.
+        QTest::mouseClick(panel()->openButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(panel()->messagePopover() && panel()->messagePopover()->isShown());
+        QTest::mouseClick(panel()->revealButton, Qt::LeftButton);
+        QTest::qWait(600); // the old message's fade is over
+        QPointer<KWTPopover> message = panel()->messagePopover();
+        QVERIFY(message && message->isShown() && !message->isClosing());
+        QCOMPARE(kavlo::test::cutTexts(message->contentViewController()), QStringList());
     }
 
     // A desktop whose launcher finds no program for the file: xdg-open starts, then ends with an
