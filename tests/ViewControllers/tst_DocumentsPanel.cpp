@@ -302,6 +302,61 @@ private Q_SLOTS:
         QVERIFY(document->path.endsWith(".jpg")); // cancelled: nothing changed
     }
 
+    // A file chosen in "Replace a document", or a photo the camera hands over, while the document
+    // popover is still open: the open popover gives way to one holding that file or photo, rather
+    // than closing as a second press of its command would and dropping the choice.
+    void aChosenFileOrPhotoOpensThePopoverEvenWhenOneIsOpen_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("replace from a file") << QStringLiteral("file");
+        QTest::newRow("a photo of the document") << ZRNotification::imageCaptureModifyDone;
+        QTest::newRow("a new photo") << ZRNotification::imageCaptureDone;
+    }
+    void aChosenFileOrPhotoOpensThePopoverEvenWhenOneIsOpen()
+    {
+        QFETCH(QString, source);
+        const auto document = addDocument(QStringLiteral("zz replaced"), Qt::blue);
+        const auto cleanUp = qScopeGuard([&] {
+            store().deleteInventoryDocument(document);
+            tabs()->reloadDocuments();
+        });
+        selectDocument(document);
+        const bool adding = source == ZRNotification::imageCaptureDone;
+        if (adding)
+            m_screen->addDocumentMenu->findChild<QAction *>(QStringLiteral("mediaAction"))->trigger();
+        else
+            QTest::mouseClick(m_screen->editButtonD, Qt::LeftButton);
+        QPointer<KWTPopover> open = m_screen->KWTImportMediaPopover();
+        KAVLO_TRY_VERIFY(open && open->isShown());
+
+        const QString replacement = m_sources.filePath("receipt.png");
+        const QImage photo = kavlo::test::filledImage(Qt::magenta, QSize(640, 480));
+        if (source == QLatin1String("file")) {
+            QVERIFY(kavlo::test::filledImage(Qt::cyan, QSize(300, 400)).save(replacement));
+            const ImageBrowserVC::FileChooser before = ImageBrowserVC::fileChooser();
+            ImageBrowserVC::fileChooser() = [&](QWidget *, const QString &) { return replacement; };
+            QTest::mouseClick(panel()->docReplaceFromFileButton, Qt::LeftButton);
+            ImageBrowserVC::fileChooser() = before;
+        } else {
+            ZRNotificationCenter::postNotification(source, QVariant::fromValue(photo));
+        }
+
+        QPointer<KWTPopover> popover = m_screen->KWTImportMediaPopover();
+        KAVLO_TRY_VERIFY(popover && popover->isShown());
+        KAVLO_TRY_VERIFY(!open || !open->isShown());
+        auto *browser = qobject_cast<ImageBrowserVC *>(popover->contentViewController());
+        QVERIFY(browser);
+        QCOMPARE(browser->documentRecord(), adding ? ZRM_InventoryDocumentPtr() : document);
+        QCOMPARE(browser->isReplacingOldFile(), !adding);
+        if (source == QLatin1String("file"))
+            QCOMPARE(browser->sourceFilePath(), replacement);
+        else
+            QCOMPARE(browser->sourceImage(), photo);
+        QTest::mouseClick(browser->cancelButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!popover || !popover->isShown());
+        QVERIFY(document->path.endsWith(".jpg")); // cancelled: nothing changed
+    }
+
     void thePrimaryBoxSetsAndClearsThePrimaryDocument()
     {
         const auto first = store().appData->documents.constFirst();

@@ -225,16 +225,35 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
     rollBack();
     if (source.isEmpty())
         return zrText("There is no file to store.");
-    const QString extension =
+    QString extension =
         source.filePath.isEmpty() ? QStringLiteral("png") : ZRDocumentFiles::extensionOf(source.filePath);
+    // A name of the folder, and the temporary name it is written under first, both fit.
+    const auto namesAFile = [this](const QString &name) {
+        return zrstring::isPlainFileName(name)
+            && zrstring::isPlainFileName(QFileInfo(zrwrite::stagingPath(m_folder + QLatin1Char('/') + name)).fileName());
+    };
+    const auto namesBoth = [&](const QString &stem) {
+        return zrstring::isPlainFileName(stem)
+            && namesAFile(QFileInfo(ZRDocumentFiles::documentFilePath(m_folder, stem, extension)).fileName())
+            && namesAFile(ZRImage::thumbnailFileName(stem));
+    };
     // The files are named after the document's ID, unless that ID (from a data file or a backup
     // made elsewhere) names no file of this folder ("../x", "a/b", too long): a new ID then names
     // them, and the record finds them by its paths.
     QString stem = m_documentID;
-    if (!zrstring::isPlainFileName(stem)
-        || !zrstring::isPlainFileName(QFileInfo(ZRDocumentFiles::documentFilePath(m_folder, stem, extension)).fileName())
-        || !zrstring::isPlainFileName(ZRImage::thumbnailFileName(stem)))
-        stem = ZRData::GetUUID();
+    if (!namesBoth(stem)) {
+        const QString fresh = ZRData::GetUUID();
+        if (namesBoth(fresh)) {
+            stem = fresh;
+        } else {
+            // Not the ID: the text after a dot deep in a long file name ("Contract. Signed on
+            // ...") is too long to follow any ID. It is no file type either: the copy is stored
+            // as a file without an extension, so any file the user can name can be added.
+            extension.clear();
+            if (!namesBoth(stem))
+                stem = fresh;
+        }
+    }
     m_filePath = ZRDocumentFiles::documentFilePath(m_folder, stem, extension);
     m_thumbnailPath = ZRDocumentFiles::thumbnailFilePath(m_folder, stem);
     m_file = Slot{m_filePath, zrwrite::stagingPath(m_filePath), QString(), false};

@@ -272,7 +272,8 @@ public:
     // its menu was opened on; `row` gets that row. None (and `row` untouched) without either.
     ZRM_InventoryDocumentPtr getSelectedInventoryDocument(int *row = nullptr) const;
     // Opens the document popover (or closes the one shown): a new document when adding, else the
-    // selected one, with a file or a still to store as its file.
+    // selected one, with a file or a still to store as its file. With a file or a still, a popover
+    // shown gives way to the new one.
     void addOrEditDocument(QWidget *sender, bool isDoubleClick, const QUrl &fileURL, const QImage &image,
                            bool isAdding);
     void addNewDOCHandler();

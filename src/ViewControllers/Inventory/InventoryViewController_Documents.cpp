@@ -141,6 +141,10 @@ void InventoryViewController::addOrEditDocument(QWidget *sender, bool isDoubleCl
         if (!document)
             return;
     }
+    // A file or a photo the user has just chosen is no second press of a command: a document
+    // popover still open gives way to one that holds it, rather than closing with it unused.
+    if (!fileURL.isEmpty() || !image.isNull())
+        KWTPopover::release(m_importMediaPopover);
     if (!toggleDocumentPopover(document, fileURL, image))
         return;
     if (auto *button = qobject_cast<ZRImageButton *>(sender); button || row < 0) {

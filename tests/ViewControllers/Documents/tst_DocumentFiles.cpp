@@ -162,6 +162,34 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileNamesIn(m_sources.path()), besideTheFolder);
     }
 
+    // A file name with a dot early and a long text after it: what follows the dot is too long
+    // to follow the ID in a name of the folder (or in the temporary name the copy is first
+    // written under). The file is still taken, stored as one without an extension.
+    void aSourceWhoseExtensionNamesNoFileIsStoredWithoutOne_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the copy's name fits, its temporary one not") << "x." + QString(212, QLatin1Char('e'));
+        QTest::newRow("the copy's name does not fit") << "x." + QString(230, QLatin1Char('e'));
+        QTest::newRow("two bytes a letter") << "Scan 2024. " + QString(110, QChar(0x00FC));
+    }
+    void aSourceWhoseExtensionNamesNoFileIsStoredWithoutOne()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() <= 255);
+        const QString source = m_sources.filePath(name);
+        write(source, "a scan");
+        QVERIFY(QFile::exists(source));
+
+        ZRDocumentPair pair(m_folder, QStringLiteral("0F4F4331-92D5-54AF-A160-9E598C8DBDFD"));
+        QCOMPARE(pair.stage(ZRDocumentSource{source, QImage()}, kavlo::test::filledImage(Qt::red, QSize(50, 50))), std::nullopt);
+        QCOMPARE(pair.swapIn(QString(), QString()), std::nullopt);
+        pair.commit();
+        QCOMPARE(pair.filePath(), m_folder + "/0F4F4331-92D5-54AF-A160-9E598C8DBDFD.");
+        QCOMPARE(kavlo::test::fileBytes(pair.filePath()), QByteArray("a scan"));
+        QCOMPARE(kavlo::test::fileNamesIn(m_folder),
+                 QStringList({"0F4F4331-92D5-54AF-A160-9E598C8DBDFD.", "0F4F4331-92D5-54AF-A160-9E598C8DBDFD_t.jpg"}));
+    }
+
     void aFailedCopyLeavesTheFolderAsItWas()
     {
         write(m_folder + "/D1.bin", "old file");
