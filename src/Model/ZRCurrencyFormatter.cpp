@@ -81,10 +81,26 @@ int shownDigits(double magnitude, int minDigits, int maxDigits)
     return digits;
 }
 
+// Whether Qt writes the locale's numbers grouped otherwise than the locale (a million in Polish
+// or Spanish), asked once per locale and thread: most locales need no second look.
+bool groupsOtherwise(const QLocale &locale)
+{
+    thread_local QLocale last = QLocale::c();
+    thread_local bool otherwise = false;
+    thread_local bool known = false;
+    if (!known || !(locale == last)) {
+        const QString million = locale.toString(1e6, 'f', 0);
+        otherwise = zrnumbers::regroupedNumber(million, locale) != million;
+        last = locale;
+        known = true;
+    }
+    return otherwise;
+}
+
 // The locale's text of a whole amount, with the number grouped as the locale groups it.
 QString withNumberRegrouped(const QString &text, double magnitude, int digits, const QLocale &locale)
 {
-    if (!std::isfinite(magnitude))
+    if (!std::isfinite(magnitude) || !groupsOtherwise(locale))
         return text;
     const QString written = locale.toString(magnitude, 'f', digits);
     const QString grouped = zrnumbers::regroupedNumber(written, locale);
