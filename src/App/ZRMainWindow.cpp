@@ -16,7 +16,9 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -54,6 +56,9 @@ ZRMainWindow::ZRMainWindow(QWidget *parent) : QMainWindow(parent)
     // At least the sidebar's buttons; the window's minimum follows its layout, so it also keeps
     // the room the shown section needs.
     m_mainView->setLeastSize(QSize(960, kSectionButtonTop + 10 * kSectionButtonStep + 20));
+    // A section that needs more than the screen holds (the Items screen on a 1024-wide one) is
+    // squeezed: a window grown past the screen's edge took the strip's right-hand buttons with it.
+    m_mainView->setRoomLimit([this] { return sectionRoom(); });
     contentLayout->addWidget(m_mainView);
     column->addWidget(m_windowContent, 1);
     // Takes the room of the hidden content, so the strip stays at the top.
@@ -136,14 +141,45 @@ bool ZRMainWindow::isContentHidden() const
 void ZRMainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
+    roomMayHaveChanged();
     fitToScreenIfFramed();
 }
 
 void ZRMainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
+    if (event->type() == QEvent::ActivationChange) {
+        roomMayHaveChanged();
         fitToScreenIfFramed();
+    }
+}
+
+void ZRMainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow *handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &ZRMainWindow::roomMayHaveChanged, Qt::UniqueConnection);
+    roomMayHaveChanged();
+}
+
+QSize ZRMainWindow::sectionRoom() const
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return shownOn->availableGeometry().size() - frame - QSize(0, ZRShellGeometry::kTitleBarHeight);
+}
+
+void ZRMainWindow::roomMayHaveChanged()
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    if (frame == m_frameMargins && room == m_screenRoom)
+        return;
+    m_frameMargins = frame;
+    m_screenRoom = room;
+    m_mainView->updateGeometry();
 }
 
 void ZRMainWindow::fitToScreenIfFramed()

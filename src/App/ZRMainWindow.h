@@ -80,8 +80,15 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    void showEvent(QShowEvent *event) override;
+
 private:
     ZRImageButton *makeSectionButton(const QString &objectName, int index);
+    // The room the section area has on the window's screen, below the title strip and inside the
+    // window manager's frame.
+    QSize sectionRoom() const;
+    // The screen or the frame changed: the section area's room with it.
+    void roomMayHaveChanged();
     void fitToScreenIfFramed();
 
     ZRTitleBarView *m_titleBar = nullptr;
@@ -94,4 +101,6 @@ private:
     QPointer<QAction> m_quitAction;
     bool m_closeButtonQuits = false;
     bool m_fitToScreenWhenFramed = false;
+    QSize m_frameMargins;
+    QRect m_screenRoom;
 };

@@ -63,7 +63,8 @@ void ZRSectionHost::layoutChild(QWidget *child)
 
 QSize ZRSectionHost::minimumSizeHint() const
 {
-    QSize least = m_leastSize.expandedTo(QSize(m_sidebarWidth, 0));
+    const QSize least = m_leastSize.expandedTo(QSize(m_sidebarWidth, 0));
+    QSize sections(0, 0);
     for (QObject *object : children()) {
         if (!object->isWidgetType())
             continue;
@@ -72,9 +73,11 @@ QSize ZRSectionHost::minimumSizeHint() const
             continue;
         const QMargins insets = m_pins.value(child).insets;
         const QSize own = child->minimumSizeHint().expandedTo(child->minimumSize());
-        least = least.expandedTo(own.grownBy(insets));
+        sections = sections.expandedTo(own.grownBy(insets));
     }
-    return least;
+    if (m_roomLimit)
+        sections = sections.boundedTo(m_roomLimit());
+    return least.expandedTo(sections);
 }
 
 void ZRSectionHost::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class ZRSectionHost : public QWidget
 {
     Q_OBJECT
@@ -33,6 +35,13 @@ public:
         m_leastSize = size;
         updateGeometry();
     }
+    // The most room a section may ask for (the room its window has on its screen): a section
+    // that needs more lays out in this much, rather than push the window past the screen's edge.
+    void setRoomLimit(std::function<QSize()> room)
+    {
+        m_roomLimit = std::move(room);
+        updateGeometry();
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -50,5 +59,6 @@ private:
     QPointer<QWidget> m_sidebar;
     int m_sidebarWidth = 0;
     QSize m_leastSize;
+    std::function<QSize()> m_roomLimit;
     QHash<const QObject *, Pins> m_pins;
 };

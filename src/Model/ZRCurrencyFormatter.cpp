@@ -1,5 +1,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 
+#include "Model/ZRLenientNumbers.h"
+
 #include <QHash>
 #include <QMetaType>
 #include <QMutex>
@@ -79,6 +81,36 @@ int shownDigits(double magnitude, int minDigits, int maxDigits)
     return digits;
 }
 
+// Whether Qt writes the locale's numbers grouped otherwise than the locale (a million in Polish
+// or Spanish), asked once per locale and thread: most locales need no second look.
+bool groupsOtherwise(const QLocale &locale)
+{
+    thread_local QLocale last = QLocale::c();
+    thread_local bool otherwise = false;
+    thread_local bool known = false;
+    if (!known || !(locale == last)) {
+        const QString million = locale.toString(1e6, 'f', 0);
+        otherwise = zrnumbers::regroupedNumber(million, locale) != million;
+        last = locale;
+        known = true;
+    }
+    return otherwise;
+}
+
+// The locale's text of a whole amount, with the number grouped as the locale groups it.
+QString withNumberRegrouped(const QString &text, double magnitude, int digits, const QLocale &locale)
+{
+    if (!std::isfinite(magnitude) || !groupsOtherwise(locale))
+        return text;
+    const QString written = locale.toString(magnitude, 'f', digits);
+    const QString grouped = zrnumbers::regroupedNumber(written, locale);
+    if (grouped == written)
+        return text;
+    QString fixed = text;
+    const qsizetype at = fixed.indexOf(written);
+    return at < 0 ? text : fixed.replace(at, written.size(), grouped);
+}
+
 // The text around the digits of a number pattern, with the currency sign replaced.
 void affixesOf(const QString &pattern, const QString &symbol, QString *prefix, QString *suffix)
 {
@@ -141,11 +173,17 @@ QString ZRCurrencyFormatter::stringFromNumber(double number) const
         number = 0.0;
 
     if (number < 0 && !negativeFormat.isNull()) {
+        // A locale without a sign of its own for its money (English or Italian in Switzerland)
+        // writes its code, as its positive amounts do ("CHF 1’234.50"): "(CHF1’234.50)", not a
+        // bare "(1’234.50)".
+        QString sign = symbol.isNull() ? locale.currencySymbol() : symbol;
+        if (sign.isEmpty())
+            sign = locale.currencySymbol(QLocale::CurrencyIsoCode);
         QString prefix, suffix;
-        affixesOf(negativeFormat, symbol.isNull() ? locale.currencySymbol() : symbol, &prefix, &suffix);
-        return prefix + locale.toString(-number, 'f', digits) + suffix;
+        affixesOf(negativeFormat, sign, &prefix, &suffix);
+        return withNumberRegrouped(prefix + locale.toString(-number, 'f', digits) + suffix, -number, digits, locale);
     }
-    return locale.toCurrencyString(number, symbol, digits);
+    return withNumberRegrouped(locale.toCurrencyString(number, symbol, digits), std::fabs(number), digits, locale);
 }
 
 int ZRCurrencyFormatter::currencyFractionDigits(const QLocale &locale)

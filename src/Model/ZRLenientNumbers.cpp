@@ -2,6 +2,10 @@
 
 #include "Model/ZRStringUtilities.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -144,6 +148,110 @@ QString withoutFourDigitGroup(const QString &digits, const QLocale &locale)
     return QString(digits).remove(1, group.size());
 }
 
+// How a locale groups the digits of a whole number: the group next to the decimal point
+// (`primary`), the groups above it (`secondary`: 2 in India, 3 elsewhere), and how many digits
+// must stand above the first group before any separator is written (`least`: 2 in Polish and
+// Spanish, where 1234 stays whole but 12 345 is grouped).
+struct Grouping
+{
+    int primary = 0; // 0: the locale writes no separators
+    int secondary = 0;
+    int least = 1;
+};
+
+// Group sizes of a text that Qt grouped, from the decimal point up.
+QList<int> groupSizes(const QString &text, const QLocale &locale)
+{
+    const int digitWidth = int(std::max<qsizetype>(1, locale.zeroDigit().size()));
+    QList<int> sizes;
+    const QStringList parts = text.split(locale.groupSeparator());
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        sizes.append(int(it->size() / digitWidth));
+    return sizes;
+}
+
+// Read off Qt's own texts of numbers whose top group is long enough for Qt to write it right.
+Grouping groupingOf(const QLocale &locale)
+{
+    Grouping grouping;
+    if (locale.groupSeparator().isEmpty() || (locale.numberOptions() & QLocale::OmitGroupSeparator))
+        return grouping;
+    int firstGrouped = 0;
+    for (int n = 2; n <= 9 && !firstGrouped; ++n)
+        if (locale.toString(std::pow(10.0, n - 1), 'f', 0).contains(locale.groupSeparator()))
+            firstGrouped = n;
+    if (!firstGrouped)
+        return grouping;
+    const QList<int> first = groupSizes(locale.toString(std::pow(10.0, firstGrouped - 1), 'f', 0), locale);
+    grouping.primary = first.value(0);
+    grouping.least = std::max(1, firstGrouped - grouping.primary);
+    // Fifteen digits make a top group of two or three digits for groups of two or three.
+    const QList<int> many = groupSizes(locale.toString(1e14, 'f', 0), locale);
+    grouping.secondary = many.size() >= 3 ? many.at(1) : grouping.primary;
+    if (grouping.primary <= 0 || grouping.secondary <= 0)
+        grouping.primary = 0;
+    return grouping;
+}
+
+Grouping cachedGroupingOf(const QLocale &locale)
+{
+    static QMutex mutex;
+    static QHash<QString, Grouping> groupings;
+    const QString key = locale.name() + QLatin1Char('|') + locale.groupSeparator() + QLatin1Char('|')
+        + locale.zeroDigit() + QLatin1Char('|') + QString::number(int(locale.numberOptions()));
+    const QMutexLocker lock(&mutex);
+    auto found = groupings.constFind(key);
+    if (found == groupings.cend())
+        found = groupings.insert(key, groupingOf(locale));
+    return *found;
+}
+
+} // namespace
+
+QString regroupedNumber(const QString &number, const QLocale &locale)
+{
+    const Grouping grouping = cachedGroupingOf(locale);
+    if (grouping.primary <= 0)
+        return number;
+    const QString separator = locale.groupSeparator();
+    const qsizetype point = number.indexOf(locale.decimalPoint());
+    QString whole = point < 0 ? number : number.left(point);
+    const QString fraction = point < 0 ? QString() : number.mid(point);
+    whole.remove(separator);
+    const qsizetype digitWidth = std::max<qsizetype>(1, locale.zeroDigit().size());
+    if (whole.size() % digitWidth != 0)
+        return number;
+    const qsizetype digits = whole.size() / digitWidth;
+    if (digits < grouping.primary + grouping.least)
+        return number;
+    QStringList groups;
+    qsizetype end = digits;
+    int size = grouping.primary;
+    while (end > size) {
+        groups.prepend(whole.mid((end - size) * digitWidth, size * digitWidth));
+        end -= size;
+        size = grouping.secondary;
+    }
+    groups.prepend(whole.left(end * digitWidth));
+    return groups.join(separator) + fraction;
+}
+
+namespace {
+
+// A number grouped as the locale groups it, where Qt 6.4 reads only its own form without the
+// separator before a short top group (see regroupedNumber): given ungrouped.
+QString withoutRightGroups(const QString &digits, const QLocale &locale)
+{
+    QString whole = digits;
+    const QString point = locale.decimalPoint();
+    const qsizetype end = point.isEmpty() || digits.indexOf(point) < 0 ? digits.size() : digits.indexOf(point);
+    whole.truncate(end);
+    const QString group = locale.groupSeparator();
+    if (group.isEmpty() || !whole.contains(group) || regroupedNumber(QString(whole).remove(group), locale) != whole)
+        return digits;
+    return QString(whole).remove(group) + digits.mid(end);
+}
+
 } // namespace
 
 std::optional<double> parseNumber(const QString &text, const QLocale &locale)
@@ -164,6 +272,8 @@ std::optional<double> parseNumber(const QString &text, const QLocale &locale)
     double value = locale.toDouble(*digits, &ok);
     if (!ok)
         value = locale.toDouble(withoutFourDigitGroup(*digits, locale), &ok);
+    if (!ok)
+        value = locale.toDouble(withoutRightGroups(*digits, locale), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return negative ? -value : value;

@@ -33,6 +33,13 @@ std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &local
 std::optional<double> parseMoney(const QString &text, const QLocale &locale,
                                  const QStringList &currencySigns = QStringList(), bool localeSigns = true);
 
+// The number text `number` (digits, separators, a decimal separator; no sign) with its whole
+// part grouped as the locale groups it. Qt 6.4 writes no separator before a top group shorter
+// than the locale's least grouping, also in numbers long enough to be grouped: one million in
+// Polish "1234 567,00", in Spanish "1234.567,00". Here it is "1 234 567,00" and "1.234.567,00";
+// a number too short to be grouped (1234 in either) stays whole. parseNumber reads both forms.
+QString regroupedNumber(const QString &number, const QLocale &locale);
+
 // A percentage as a fraction: "7.5%", "7,5 %" in German or a plain "7.5" all give 0.075. The
 // percent sign may stand before or after the number, once.
 std::optional<double> parsePercent(const QString &text, const QLocale &locale);

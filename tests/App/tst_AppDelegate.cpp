@@ -6,6 +6,7 @@
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
 #include "App/ZRSectionHost.h"
+#include "App/ZRShellGeometry.h"
 #include "App/ZRTitleBarView.h"
 #include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
@@ -341,6 +342,34 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
         QCOMPARE(kavlo::test::overlappingWidgets(items->findChild<QWidget *>("itemArea")), QStringList());
         saveShot(window(), "items-least-size.png");
+    }
+
+    // A screen narrower than the Items screen needs (a 1024-wide one: this function runs on such a
+    // screen of its own, the one above on a wide one): the window keeps to the screen, and the
+    // strip's buttons on its right with it, rather than grow past the screen's edge.
+    void aSectionNeverWidensTheWindowPastItsScreen()
+    {
+        launch();
+        const QRect screen = window()->screen()->availableGeometry();
+        if (window()->minimumSize().width() > screen.width())
+            QSKIP("The screen is narrower than the window's least size");
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        QWidget *items = m_delegate->currentView();
+        QCOMPARE(items->objectName(), QStringLiteral("InventoryViewController"));
+        if (items->minimumSizeHint().width() + 72 <= screen.width())
+            QSKIP("The screen has room for the Items screen");
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(window()->minimumSize().width() <= screen.width());
+        QVERIFY2(screen.contains(window()->frameGeometry()),
+                 qPrintable(QStringLiteral("window %1 on screen %2").arg(ZRShellGeometry::stringFromRect(window()->frameGeometry()),
+                                                                        ZRShellGeometry::stringFromRect(screen))));
+        for (ZRImageButton *button : m_delegate->titleBarButtons()) {
+            const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(screen.contains(place), qPrintable(button->toolTip()));
+        }
+        // The screen shows on, squeezed into the window.
+        QCOMPARE(items->geometry(), m_delegate->mainView()->rect().adjusted(72, 0, 0, 0));
     }
 
     void aHugeAmountNeverWidensTheWindowPastTheScreen()

@@ -68,6 +68,42 @@ TEST_F(CurrencyFormatter, DigitsAndNegativePattern)
     EXPECT_EQ(ZRCurrencyFormatter().stringFromNumber(1234.4), QString::fromUtf8("￥1,234"));
 }
 
+// Locales that group otherwise: a top group of one digit keeps its separator where the locale
+// leaves only four-digit numbers whole (Polish, Spanish), Indian groups of two above the first
+// three, and a Swiss locale with no sign of its own for its money shows its code also on the
+// negative amounts.
+TEST_F(CurrencyFormatter, LocalGroupingAndSigns)
+{
+    struct Case
+    {
+        QLocale locale;
+        double amount;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Polish, QLocale::Poland), 1234.5, "1234,50\u00A0zł"},
+        {QLocale(QLocale::Polish, QLocale::Poland), 1234567.5, "1\u00A0234\u00A0567,50\u00A0zł"},
+        {QLocale(QLocale::Polish, QLocale::Poland), -1234567890.0, "(zł1\u00A0234\u00A0567\u00A0890,00)"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), 1234567.0, "1.234.567,00\u00A0€"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), 12345.0, "12.345,00\u00A0€"},
+        {QLocale(QLocale::Hindi, QLocale::India), 1234567.5, "₹12,34,567.50"},
+        {QLocale(QLocale::Hindi, QLocale::India), -123456789.0, "(₹12,34,56,789.00)"},
+        {QLocale(QLocale::English, QLocale::Switzerland), 1234.5, "CHF\u00A01’234.50"},
+        {QLocale(QLocale::English, QLocale::Switzerland), -1234.5, "(CHF1’234.50)"},
+        {QLocale(QLocale::Italian, QLocale::Switzerland), -1234567.5, "(CHF1’234’567.50)"},
+        {QLocale(QLocale::French, QLocale::Switzerland), -1234567.5, "(CHF1\u202F234\u202F567,50)"},
+        {QLocale(QLocale::German, QLocale::Germany), 0.0, "0,00\u00A0€"},
+    };
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        const QString shown = ZRCurrencyFormatter(2, parentheses).stringFromNumber(c.amount);
+        EXPECT_EQ(shown.toStdString(), std::string(c.expected)) << c.locale.name().toStdString() << " " << c.amount;
+    }
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    EXPECT_EQ(ZRCurrencyFormatter::currencyFormattedString(-2000000.0, true).toStdString(),
+              "(zł2\u00A0000\u00A0000)");
+}
+
 TEST_F(CurrencyFormatter, ForeignCurrencies)
 {
     for (const char *code : {"EUR", "GBP", "JPY", "CHF"})

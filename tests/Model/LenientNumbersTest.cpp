@@ -124,6 +124,12 @@ TEST(LenientNumbers, NumbersReadOnlyInTheLocalesForm)
         {french, "10 20", no, no, no},
         {QLocale(QLocale::German, QLocale::Switzerland), "1'234.5", 1234.5, 1234.5, 12.345},
         {QLocale(QLocale::English, QLocale::India), "12,34,567", 1234567.0, 1234567.0, 12345.67},
+        // Four digits stay whole in Spanish, yet a million is grouped throughout.
+        {QLocale(QLocale::Spanish, QLocale::Spain), "1.234.567,5", 1234567.5, 1234567.5, 12345.675},
+        {QLocale(QLocale::Spanish, QLocale::Spain), "1234.567,5", 1234567.5, 1234567.5, 12345.675},
+        {QLocale(QLocale::Spanish, QLocale::Spain), "12.34.567", no, no, no},
+        {QLocale(QLocale::Polish, QLocale::Poland), "1 234 567 890", 1234567890.0, 1234567890.0, 12345678.9},
+        {QLocale(QLocale::Polish, QLocale::Poland), "(1 234 567,50 zł)", no, -1234567.5, no},
     };
     auto same = [](std::optional<double> got, std::optional<double> want) {
         return got.has_value() == want.has_value() && (!got || std::abs(*got - *want) < 1e-9);
@@ -148,10 +154,13 @@ TEST(LenientNumbers, MoneyReadsBackWhatTheFormShows)
 {
     for (const QLocale &locale : {english, german, french, QLocale(QLocale::German, QLocale::Switzerland),
                                   QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::Persian, QLocale::Iran),
-                                  QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hebrew, QLocale::Israel)}) {
+                                  QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hebrew, QLocale::Israel),
+                                  QLocale(QLocale::Polish, QLocale::Poland), QLocale(QLocale::Spanish, QLocale::Spain),
+                                  QLocale(QLocale::Hindi, QLocale::India), QLocale(QLocale::French, QLocale::Switzerland),
+                                  QLocale(QLocale::English, QLocale::Switzerland)}) {
         QLocale::setDefault(locale);
         const ZRCurrencyFormatter formatter(2, ZRCurrencyFormatter::parenthesesNegativeFormat);
-        for (const double amount : {0.0, 20.0, 1234.5, -1234.57, 1000000.25, -0.5}) {
+        for (const double amount : {0.0, 20.0, 1234.5, -1234.57, 1000000.25, -0.5, 1234567.5, -1234567890.0, 1e15}) {
             const QString shown = formatter.stringFromNumber(amount);
             const auto read = zrnumbers::parseMoney(shown, locale);
             ASSERT_TRUE(read.has_value()) << shown.toStdString();
