@@ -22,6 +22,15 @@ bool differsFromEvent(const ZRUserNotification &waiting, const ZRM_Event &event)
            || waiting.informativeText != wanted.informativeText;
 }
 
+// Whether the event's reminder is given once (the event does not repeat, or its period is none of
+// the four and gives no interval) and its moment has passed: it was given already, or was due
+// before the event came in, and is not given again.
+bool givenOnceAndPassed(const ZRM_Event &event, const QDateTime &now)
+{
+    const bool repeating = event.repeats && ZREventReminders::repeatMonthsForPeriod(event.repeatPeriod.toInt()) > 0;
+    return !repeating && event.date <= now;
+}
+
 } // namespace
 
 QString ZREventReminders::reminderTitle()
@@ -140,7 +149,7 @@ int ZREventReminders::reconcile(const ZRRecordList<ZRM_Event> &events,
             // (a reminder file of an older run may hold two) goes too, and comes back below.
             withdraw(n.identifier);
             withdrawnIDs.insert(n.identifier);
-            if (scheduledIDs.remove(n.identifier) || !event->date.isValid() || (!event->repeats && event->date <= now))
+            if (scheduledIDs.remove(n.identifier) || !event->date.isValid() || givenOnceAndPassed(*event, now))
                 ++changed;
         } else if (scheduledIDs.contains(n.identifier)) {
             // A second fitting one: one of them goes.
@@ -153,7 +162,7 @@ int ZREventReminders::reconcile(const ZRRecordList<ZRM_Event> &events,
     for (const ZRM_EventPtr &event : std::as_const(byID)) {
         if (!event->createNotification || !event->date.isValid() || scheduledIDs.contains(event->ID))
             continue;
-        if (!event->repeats && event->date <= now)
+        if (givenOnceAndPassed(*event, now))
             continue;
         schedule(*event, itemName ? itemName(event->itemID) : QString());
         ++changed;

@@ -46,8 +46,9 @@ public:
     // Brings the scheduled reminders in line with a data set that came in whole (loaded,
     // restored, synced): withdraws those of events that are gone or have their reminder off,
     // schedules afresh those whose event's date, repetition or name changed, and schedules one
-    // for every event with its reminder on that has none and is still to come (a one-time event
-    // whose moment has passed is not reminded again); an event left with two keeps one.
+    // for every event with its reminder on that has none and is still to come (a reminder given
+    // once, of an event that does not repeat or whose period gives no interval, is not given again
+    // once its moment has passed); an event left with two keeps one.
     // `itemName` names an item by its ID.
     // Returns how many reminders changed.
     static int reconcile(const ZRRecordList<ZRM_Event> &events, const std::function<QString(const QString &)> &itemName);

@@ -170,7 +170,10 @@ private Q_SLOTS:
         const auto pastOnce = makeEvent("PAST", kNow.addDays(-3));
         const auto pastMonthly = makeEvent("MONTHLY", kNow.addDays(-40), true, true, 0);
         const auto noReminder = makeEvent("NONE", kNow.addDays(5), false);
-        for (const ZRM_EventPtr &e : {kept, turnedOff, missing, pastOnce, pastMonthly, noReminder})
+        // Repeating with no period picked (-1, as an older data file may hold): its
+        // reminder is a one-time one, and one at a past date was given at every start.
+        const auto pastNoPeriod = makeEvent("NOPERIOD", kNow.addDays(-40), true, true, -1);
+        for (const ZRM_EventPtr &e : {kept, turnedOff, missing, pastOnce, pastMonthly, noReminder, pastNoPeriod})
             events.append(e);
         ZREventReminders::schedule(*kept, "k");
         ZREventReminders::schedule(*turnedOff, "o");

@@ -157,6 +157,15 @@ private Q_SLOTS:
                                    << QDateTime(QDate(2016, 4, 15), t);
         QTest::newRow("monthly back to the 31st") << QDateTime(QDate(2016, 1, 31), t) << 1
                                                   << QDateTime(QDate(2016, 3, 1), t) << QDateTime(QDate(2016, 3, 31), t);
+        // A series begun a century ago: the next date after well over a thousand missed ones.
+        QTest::newRow("monthly from 1900") << QDateTime(QDate(1900, 1, 31), t) << 1 << QDateTime(QDate(2016, 3, 1), t)
+                                           << QDateTime(QDate(2016, 3, 31), t);
+        // Its own moment counts as passed: the next one is a year on.
+        QTest::newRow("yearly at the year's end, at the moment")
+            << QDateTime(QDate(2010, 12, 31), t) << 12 << QDateTime(QDate(2016, 12, 31), t)
+            << QDateTime(QDate(2017, 12, 31), t);
+        QTest::newRow("six months, back to the 31st") << QDateTime(QDate(2015, 8, 31), t) << 6
+                                                      << QDateTime(QDate(2016, 3, 1), t) << QDateTime(QDate(2016, 8, 31), t);
     }
 
     void nextDeliveryKeepsTheFirstDatesDay()

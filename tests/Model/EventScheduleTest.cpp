@@ -65,6 +65,25 @@ TEST_P(EventSchedule, NextDateOfARepeatingEvent)
         // Across the spring change of both zones, still a midnight.
         {"monthly across daylight saving", localAt(2021, 1, 29, 7, 0), Monthly, localAt(2021, 3, 2),
          localAt(2021, 3, 29)},
+        // The autumn changes: Berlin on 25 October 2026, New York on 1 November 2026.
+        {"monthly onto Berlin's autumn change", localAt(2026, 9, 25, 7, 0), Monthly, localAt(2026, 10, 24, 23, 30),
+         localAt(2026, 10, 25)},
+        {"monthly onto New York's autumn change", localAt(2026, 8, 1, 7, 0), Monthly, localAt(2026, 10, 31, 12, 0),
+         localAt(2026, 11, 1)},
+        // Over the year's end.
+        {"monthly on the last day of the year", localAt(2015, 10, 31), Monthly, localAt(2016, 12, 31, 23, 59),
+         localAt(2016, 12, 31)},
+        {"monthly just after New Year", localAt(2015, 12, 31), Monthly, localAt(2017, 1, 1), localAt(2017, 1, 31)},
+        {"quarterly into the next February", localAt(2015, 11, 30), Quarterly, localAt(2016, 12, 1),
+         localAt(2017, 2, 28)},
+        {"yearly on 31 December, a day late", localAt(2010, 12, 31), Yearly, localAt(2017, 1, 1, 0, 30),
+         localAt(2017, 12, 31)},
+        // Dated a century back: hundreds of occurrences passed, the next one still exact.
+        {"monthly from 1900", localAt(1900, 1, 31, 9, 0), Monthly, localAt(2016, 4, 10, 12, 0), localAt(2016, 4, 30)},
+        {"quarterly from 1900", localAt(1900, 2, 28), Quarterly, localAt(2016, 3, 1), localAt(2016, 5, 28)},
+        {"six-monthly from 1900", localAt(1900, 8, 31), SixMonthly, localAt(2016, 3, 1), localAt(2016, 8, 31)},
+        {"yearly from 29 February 1904", localAt(1904, 2, 29), Yearly, localAt(2028, 2, 29, 10, 0),
+         localAt(2028, 2, 29)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,6 +164,17 @@ TEST_P(EventSchedule, WindowsEndsAndBadSchedules)
     EXPECT_EQ(ICLScheduleHelper::generateScheduleDates(monthly, localAt(2016, 2, 1), localAt(2016, 12, 31)),
               (QList<QDateTime>{localAt(2016, 2, 29), localAt(2016, 3, 31)}));
     EXPECT_TRUE(ICLScheduleHelper::generateScheduleDates(monthly, localAt(2016, 4, 1), localAt(2016, 12, 31)).isEmpty());
+    // An end before the start leaves nothing, whatever the kind.
+    for (int type = ICLSchedule::ListedWeekdays; type <= ICLSchedule::Yearly; ++type) {
+        const ICLSchedule ended{type, start, localAt(2015, 12, 31), {1, 3}};
+        EXPECT_TRUE(ICLScheduleHelper::generateScheduleDates(ended, localAt(2015, 1, 1), localAt(2017, 1, 1)).isEmpty())
+            << "type " << type;
+    }
+    // Several weekdays up to an end on a listed day, which is kept.
+    const ICLSchedule weekdaysToAnEnd{ICLSchedule::ListedWeekdays, localAt(2021, 3, 1), localAt(2021, 3, 10, 6, 0),
+                                      {1, 3, 5}};
+    EXPECT_EQ(ICLScheduleHelper::generateScheduleDates(weekdaysToAnEnd, localAt(2021, 2, 1), localAt(2021, 12, 31)),
+              (QList<QDateTime>{localAt(2021, 3, 3), localAt(2021, 3, 5), localAt(2021, 3, 8), localAt(2021, 3, 10)}));
 
     const ICLSchedule yearly{ICLSchedule::Yearly, localAt(2016, 2, 29), {}, {}};
     EXPECT_EQ(ICLScheduleHelper::generateScheduleDates(yearly, localAt(2016, 3, 1), localAt(2020, 3, 1)),
