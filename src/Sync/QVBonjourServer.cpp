@@ -31,6 +31,24 @@ QHostAddress plainAddress(const QHostAddress &address)
     return plain;
 }
 
+// The line as it stands when short enough; else its start (the words the log sheet styles by)
+// and its end (the ID a line closes with), with how much was left out between them.
+QString shortenedLogLine(const QString &message)
+{
+    constexpr qsizetype kMost = QVBonjourServer::kCommLogMaxLineChars;
+    if (message.size() <= kMost)
+        return message;
+    qsizetype head = kMost * 2 / 3;
+    qsizetype tail = kMost / 4;
+    // Never half a character: a pair of surrogates stays whole or goes whole.
+    if (message.at(head - 1).isHighSurrogate())
+        --head;
+    if (message.at(message.size() - tail).isLowSurrogate())
+        --tail;
+    const qsizetype leftOut = message.size() - head - tail;
+    return message.left(head) + QStringLiteral(" … (%1 characters left out) … ").arg(leftOut) + message.right(tail);
+}
+
 } // namespace
 
 QVBonjourServer::QVBonjourServer(ZRData &store, QObject *parent) : QObject(parent), m_store(store) {}
@@ -49,10 +67,11 @@ QVBonjourServer::~QVBonjourServer()
 
 void QVBonjourServer::logMessage(const QString &message)
 {
-    qCDebug(lcSync).noquote() << message;
+    const QString line = shortenedLogLine(message);
+    qCDebug(lcSync).noquote() << line;
     if (!commLogArray)
         return;
-    commLogArray->append(message + QLatin1Char('\n'));
+    commLogArray->append(line + QLatin1Char('\n'));
     if (commLogArray->size() > kCommLogMaxLines)
         commLogArray->remove(0, commLogArray->size() - kCommLogMaxLines);
 }

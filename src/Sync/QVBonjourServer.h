@@ -34,6 +34,9 @@ public:
     static constexpr qint64 kMaxItemBytes = ZRSyncExchange::kMaxItemBytes;
     // The communication log keeps this many of its newest lines.
     static constexpr qsizetype kCommLogMaxLines = 1000;
+    // A longer line (a name or photo ID of many megabytes from the phone) keeps its start and its
+    // end: laid out whole, it held the log sheet still for seconds and then showed it garbled.
+    static constexpr qsizetype kCommLogMaxLineChars = 1000;
 
     static inline const QString kServiceType = QStringLiteral("_dx_collection_kavlo._tcp.");
     // Settings: sync on or off (absent: on), and the addresses the user always allows.
@@ -52,7 +55,7 @@ public:
     void stopBroadcasting();
 
     // The communication log, one line per entry, each ending in "\n"; none until started. Only
-    // the newest kCommLogMaxLines are kept.
+    // the newest kCommLogMaxLines are kept, each cut to kCommLogMaxLineChars.
     std::optional<QStringList> commLogArray;
     void logMessage(const QString &message);
     void logOnStartupMessage(const QString &message);

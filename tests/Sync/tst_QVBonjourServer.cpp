@@ -900,6 +900,51 @@ private Q_SLOTS:
         QCOMPARE(log().last(), QStringLiteral("line %1\n").arg(QVBonjourServer::kCommLogMaxLines + 249));
     }
 
+    // A name and refused photo IDs of megabytes: the item is stored whole, and the log sheet gets
+    // lines it can lay out, each with its start and its end and no character cut in half.
+    void hugeFieldsFromThePhoneLeaveTheLogReadable()
+    {
+        const QString name = QString(4 << 20, QLatin1Char('N'));
+        const QString camera = QString::fromUtf8("\U0001F4F7");
+        // Two IDs a character apart: the cut falls on either half of a surrogate pair.
+        const QString runOfCameras = camera.repeated(1 << 18);
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        phone.send(framed(itemMessage(QStringLiteral("BIG"), name,
+                                      {photo(QStringLiteral("../") + runOfCameras, jpeg(8, 8)),
+                                       photo(QStringLiteral("../x") + runOfCameras, jpeg(8, 8))})));
+        QVERIFY(phone.receiveAck());
+        QCOMPARE(item(QStringLiteral("BIG"))->Name, name);
+        QVERIFY(m_store->appData->documents.isEmpty());
+
+        const auto wholeCharacters = [](const QString &line) {
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                if (line.at(i).isHighSurrogate() && !(i + 1 < line.size() && line.at(i + 1).isLowSurrogate()))
+                    return false;
+                if (line.at(i).isLowSurrogate() && !(i > 0 && line.at(i - 1).isHighSurrogate()))
+                    return false;
+            }
+            return true;
+        };
+        QStringList saved;
+        QStringList skipped;
+        for (const QString &line : log()) {
+            QVERIFY2(line.size() <= QVBonjourServer::kCommLogMaxLineChars + 1, qPrintable(line.left(60)));
+            QVERIFY2(wholeCharacters(line), qPrintable(line.left(60)));
+            if (line.startsWith(QStringLiteral("    Saved item NNNN")))
+                saved << line;
+            if (line.startsWith(QStringLiteral("    [305] Skipped a photo whose ID is not a plain file name: \"../")))
+                skipped << line;
+        }
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(saved.first().endsWith(QStringLiteral("NNNN-BIG\n")));
+        QVERIFY(saved.first().contains(QStringLiteral(" characters left out")));
+        QCOMPARE(skipped.size(), 2);
+        for (const QString &line : skipped)
+            QVERIFY(line.endsWith(camera + camera + QStringLiteral("\"\n")));
+        QVERIFY(logHas(QStringLiteral("    Wrote Payload ACK")));
+    }
+
     void untrustedPeerWaitsForTheUsersAnswer_data()
     {
         QTest::addColumn<QVBonjourServer::PeerTrust>("answer");
