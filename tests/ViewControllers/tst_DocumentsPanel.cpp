@@ -505,6 +505,8 @@ private Q_SLOTS:
         QPointer<KWTPopover> message = panel()->messagePopover();
         QVERIFY(message && message->isShown() && !message->isClosing());
         QCOMPARE(kavlo::test::cutTexts(message->contentViewController()), QStringList());
+        message->close();
+        KAVLO_TRY_VERIFY(!message || !message->isShown());
     }
 
     // A desktop whose launcher finds no program for the file: xdg-open starts, then ends with an
