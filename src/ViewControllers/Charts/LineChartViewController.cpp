@@ -487,6 +487,9 @@ void LineChartViewController::fitToPlots()
     zrchart::MonthWindow months = zrchart::widened({first, last - first}, kRangeWidening);
     if (months.length < 1)
         months = {first - 0.5, 1.0};
+    // Month labels fitted to a shorter window would all come into sight at once, crowded into
+    // one smear along the axis; the labels of this range follow (configureAxes).
+    clearCategories(m_xAxis);
     m_xAxis->setRange(months.start, months.start + months.length);
 }
 
@@ -535,6 +538,9 @@ void LineChartViewController::configureAxes()
         years.append(year);
     }
     const QList<bool> fits = zrchart::fittingLabels(centres, widths, years, 6);
+    // The labels go onto an axis that already shows the time scale's window: over a wider range
+    // those fitted to the window would crowd each other.
+    showMonthWindow();
     QHash<QString, int> seen;
     for (int k = 0; k < labelled.size(); ++k)
         if (fits.at(k))
@@ -562,6 +568,12 @@ void LineChartViewController::xRangeFromScale()
 {
     if (m_dataArray.isEmpty())
         return;
+    showMonthWindow();
+    setSymbolSize();
+}
+
+void LineChartViewController::showMonthWindow()
+{
     const double first = zrlinechart::xValue(m_dataArray.first());
     const double last = zrlinechart::xValue(m_dataArray.last());
     const zrchart::MonthWindow window = zrchart::monthWindow(m_timeScale, first, last, currentMonth());
@@ -571,7 +583,6 @@ void LineChartViewController::xRangeFromScale()
         shown = {window.start - 0.5, 1.0};
     m_xAxis->setRange(shown.start, shown.start + shown.length);
     m_limitLength = zrchart::widened({first, last - first}, kRangeWidening).length;
-    setSymbolSize();
 }
 
 void LineChartViewController::setSymbolSize()
