@@ -427,24 +427,27 @@ void LineChartViewController::reloadGraph()
 
 void LineChartViewController::reloadSymbols()
 {
+    using Configuration = QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>>;
     for (Plot plot : {Plot::Tarnel, Plot::Assets, Plot::Liabilities}) {
         QLineSeries *line = m_plots.value(int(plot)).line;
         line->deselectAllPoints();
-        line->clearPointsConfiguration(QXYSeries::PointConfiguration::Size);
-        line->clearPointsConfiguration(QXYSeries::PointConfiguration::Visibility);
         if (m_selectedIndex >= 0 && m_selectedIndex < line->count()) {
-            line->setPointConfiguration(m_selectedIndex, {{QXYSeries::PointConfiguration::Size, kSelectedSymbolSize},
-                                                          {QXYSeries::PointConfiguration::Visibility, true}});
-            line->selectPoint(m_selectedIndex);
+            // Every point's symbol in one go: the series lays all its points out again at each
+            // change, so one change per point took minutes for a few thousand points.
+            Configuration configuration;
             if (!line->pointsVisible()) {
                 // Only the selected point shows a symbol.
                 line->setMarkerSize(kSelectedSymbolSize);
                 line->setPointsVisible(true);
                 for (int i = 0; i < line->count(); ++i)
-                    if (i != m_selectedIndex)
-                        line->setPointConfiguration(i, QXYSeries::PointConfiguration::Visibility, false);
+                    configuration[i][QXYSeries::PointConfiguration::Visibility] = false;
             }
+            configuration[m_selectedIndex] = {{QXYSeries::PointConfiguration::Size, kSelectedSymbolSize},
+                                              {QXYSeries::PointConfiguration::Visibility, true}};
+            line->setPointsConfiguration(configuration);
+            line->selectPoint(m_selectedIndex);
         } else {
+            line->setPointsConfiguration({});
             line->setMarkerSize(m_showPlotSymbols ? m_symbolSize : 0);
             line->setPointsVisible(m_showPlotSymbols && m_symbolSize > 0);
         }

@@ -522,7 +522,21 @@ private Q_SLOTS:
         // All 200 in sight: too many for symbols.
         chart->timeScaleChanged(0);
         QCOMPARE(chart->symbolSizeShown(), 0);
-        QVERIFY(!chart->lineSeries(Plot::Tarnel)->pointsVisible());
+        QLineSeries *line = chart->lineSeries(Plot::Tarnel);
+        QVERIFY(!line->pointsVisible());
+
+        // A point clicked among them is the only one drawn with a symbol, until its details close.
+        chart->symbolClicked(Plot::Tarnel, 100);
+        QVERIFY(line->pointsVisible());
+        QCOMPARE(line->selectedPoints(), QList<int>{100});
+        const auto shown = [line](int index) {
+            return line->pointsConfiguration().value(index).value(QXYSeries::PointConfiguration::Visibility, true).toBool();
+        };
+        QVERIFY(shown(100));
+        QVERIFY(!shown(0) && !shown(99) && !shown(101) && !shown(199));
+        chart->closeChartInfoViewWithReloadData(true);
+        QVERIFY(!line->pointsVisible());
+        QCOMPARE(chart->selectedIndex(), -1);
     }
 
     // A quick double click on a symbol shows its amount, as one click does (and as the pie's
