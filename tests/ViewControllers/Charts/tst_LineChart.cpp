@@ -489,7 +489,7 @@ private Q_SLOTS:
             chart->timeScaleChanged(scale);
             // At once, before the chart lays itself out again (a paint may come first).
             QVERIFY2(yearsInSight() <= chart->xAxis()->categoriesLabels().size(), qPrintable(QString::number(scale)));
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
             QVERIFY2(yearsInSight() <= chart->xAxis()->categoriesLabels().size(), qPrintable(QString::number(scale)));
         }
         // All months: a handful of years labelled, not all fifty.
