@@ -427,24 +427,27 @@ void LineChartViewController::reloadGraph()
 
 void LineChartViewController::reloadSymbols()
 {
+    using Configuration = QHash<int, QHash<QXYSeries::PointConfiguration, QVariant>>;
     for (Plot plot : {Plot::Tarnel, Plot::Assets, Plot::Liabilities}) {
         QLineSeries *line = m_plots.value(int(plot)).line;
         line->deselectAllPoints();
-        line->clearPointsConfiguration(QXYSeries::PointConfiguration::Size);
-        line->clearPointsConfiguration(QXYSeries::PointConfiguration::Visibility);
         if (m_selectedIndex >= 0 && m_selectedIndex < line->count()) {
-            line->setPointConfiguration(m_selectedIndex, {{QXYSeries::PointConfiguration::Size, kSelectedSymbolSize},
-                                                          {QXYSeries::PointConfiguration::Visibility, true}});
-            line->selectPoint(m_selectedIndex);
+            // Every point's symbol in one go: the series lays all its points out again at each
+            // change, so one change per point took minutes for a few thousand points.
+            Configuration configuration;
             if (!line->pointsVisible()) {
                 // Only the selected point shows a symbol.
                 line->setMarkerSize(kSelectedSymbolSize);
                 line->setPointsVisible(true);
                 for (int i = 0; i < line->count(); ++i)
-                    if (i != m_selectedIndex)
-                        line->setPointConfiguration(i, QXYSeries::PointConfiguration::Visibility, false);
+                    configuration[i][QXYSeries::PointConfiguration::Visibility] = false;
             }
+            configuration[m_selectedIndex] = {{QXYSeries::PointConfiguration::Size, kSelectedSymbolSize},
+                                              {QXYSeries::PointConfiguration::Visibility, true}};
+            line->setPointsConfiguration(configuration);
+            line->selectPoint(m_selectedIndex);
         } else {
+            line->setPointsConfiguration({});
             line->setMarkerSize(m_showPlotSymbols ? m_symbolSize : 0);
             line->setPointsVisible(m_showPlotSymbols && m_symbolSize > 0);
         }
@@ -487,6 +490,9 @@ void LineChartViewController::fitToPlots()
     zrchart::MonthWindow months = zrchart::widened({first, last - first}, kRangeWidening);
     if (months.length < 1)
         months = {first - 0.5, 1.0};
+    // Month labels fitted to a shorter window would all come into sight at once, crowded into
+    // one smear along the axis; the labels of this range follow (configureAxes).
+    clearCategories(m_xAxis);
     m_xAxis->setRange(months.start, months.start + months.length);
 }
 
@@ -535,6 +541,9 @@ void LineChartViewController::configureAxes()
         years.append(year);
     }
     const QList<bool> fits = zrchart::fittingLabels(centres, widths, years, 6);
+    // The labels go onto an axis that already shows the time scale's window: over a wider range
+    // those fitted to the window would crowd each other.
+    showMonthWindow();
     QHash<QString, int> seen;
     for (int k = 0; k < labelled.size(); ++k)
         if (fits.at(k))
@@ -562,6 +571,12 @@ void LineChartViewController::xRangeFromScale()
 {
     if (m_dataArray.isEmpty())
         return;
+    showMonthWindow();
+    setSymbolSize();
+}
+
+void LineChartViewController::showMonthWindow()
+{
     const double first = zrlinechart::xValue(m_dataArray.first());
     const double last = zrlinechart::xValue(m_dataArray.last());
     const zrchart::MonthWindow window = zrchart::monthWindow(m_timeScale, first, last, currentMonth());
@@ -571,7 +586,6 @@ void LineChartViewController::xRangeFromScale()
         shown = {window.start - 0.5, 1.0};
     m_xAxis->setRange(shown.start, shown.start + shown.length);
     m_limitLength = zrchart::widened({first, last - first}, kRangeWidening).length;
-    setSymbolSize();
 }
 
 void LineChartViewController::setSymbolSize()

@@ -169,6 +169,8 @@ private:
     void reloadGraph();
     void redrawCharts(bool reload);
     void fitToPlots();
+    // The visible month window of the time scale, ending at the newest point (data not empty).
+    void showMonthWindow();
     void setTitle(const std::optional<QString> &title);
     void clearAxisLabels();
     void clearValueLabels();

@@ -29,6 +29,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -464,6 +466,36 @@ private Q_SLOTS:
         QCOMPARE(chart->symbolSizeShown(), 11);
     }
 
+    // Fifty years of months: twelve months in sight label every year, all months in sight only
+    // some. Going from one window to the other, the labels of the last one never come into sight
+    // over the new range, where they crowded into one smear that could stay on the screen.
+    void aTimeScaleChangeNeverShowsTheLastWindowsMonthLabels()
+    {
+        fillStore(600);
+        auto chart = kavlo::test::shownScreen<LineChartViewController>(QSize(420, 330), store());
+        QVERIFY(chart);
+        chart->refreshView();
+        QGraphicsScene *scene = chart->hostView->scene();
+        const QRegularExpression year(QStringLiteral("^\\d{4}$"));
+        const auto yearsInSight = [scene, &year] {
+            int count = 0;
+            for (QGraphicsItem *item : scene->items())
+                if (auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+                    text && text->isVisible() && year.match(text->toPlainText()).hasMatch())
+                    ++count;
+            return count;
+        };
+        for (const int scale : {2, 0, 1, 0, 3, 0}) {
+            chart->timeScaleChanged(scale);
+            // At once, before the chart lays itself out again (a paint may come first).
+            QVERIFY2(yearsInSight() <= chart->xAxis()->categoriesLabels().size(), qPrintable(QString::number(scale)));
+            QCoreApplication::processEvents();
+            QVERIFY2(yearsInSight() <= chart->xAxis()->categoriesLabels().size(), qPrintable(QString::number(scale)));
+        }
+        // All months: a handful of years labelled, not all fifty.
+        QVERIFY(chart->xAxis()->categoriesLabels().size() < 20);
+    }
+
     void aDragPansTheMonthsOnlyAndManyPointsDrawNoSymbols()
     {
         fillStore(200);
@@ -490,7 +522,21 @@ private Q_SLOTS:
         // All 200 in sight: too many for symbols.
         chart->timeScaleChanged(0);
         QCOMPARE(chart->symbolSizeShown(), 0);
-        QVERIFY(!chart->lineSeries(Plot::Tarnel)->pointsVisible());
+        QLineSeries *line = chart->lineSeries(Plot::Tarnel);
+        QVERIFY(!line->pointsVisible());
+
+        // A point clicked among them is the only one drawn with a symbol, until its details close.
+        chart->symbolClicked(Plot::Tarnel, 100);
+        QVERIFY(line->pointsVisible());
+        QCOMPARE(line->selectedPoints(), QList<int>{100});
+        const auto shown = [line](int index) {
+            return line->pointsConfiguration().value(index).value(QXYSeries::PointConfiguration::Visibility, true).toBool();
+        };
+        QVERIFY(shown(100));
+        QVERIFY(!shown(0) && !shown(99) && !shown(101) && !shown(199));
+        chart->closeChartInfoViewWithReloadData(true);
+        QVERIFY(!line->pointsVisible());
+        QCOMPARE(chart->selectedIndex(), -1);
     }
 
     // A quick double click on a symbol shows its amount, as one click does (and as the pie's
