@@ -127,7 +127,8 @@ void AppDelegate::restoreWindowFrame()
         screens.append(screen->availableGeometry());
     QRect frame;
     if (stored.isValid() && !stored.toString().isEmpty())
-        frame = ZRShellGeometry::restorableFrame(ZRShellGeometry::rectFromString(stored.toString()), screens);
+        frame = ZRShellGeometry::restorableFrame(ZRShellGeometry::rectFromString(stored.toString()), screens,
+                                                  m_window->leastSize());
     // Without a usable stored frame the default one, fitted to a small screen so that the title
     // strip's right-hand buttons stay on it.
     if (!frame.isValid() && m_window->screen()) {

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSectionButtonWidth = 52;
@@ -160,6 +162,13 @@ void ZRMainWindow::showEvent(QShowEvent *event)
     if (QWindow *handle = windowHandle())
         connect(handle, &QWindow::screenChanged, this, &ZRMainWindow::roomMayHaveChanged, Qt::UniqueConnection);
     roomMayHaveChanged();
+}
+
+QSize ZRMainWindow::leastSize() const
+{
+    const QSize sections = m_mainView->minimumSizeHint();
+    return QSize(std::max(sections.width(), m_titleBar->minimumSizeHint().width()),
+                 ZRShellGeometry::kTitleBarHeight + sections.height());
 }
 
 QSize ZRMainWindow::sectionRoom() const

@@ -71,6 +71,10 @@ public:
     // put the bottom bars below the screen's edge. Done once.
     void fitToScreenOnceFramed() { m_fitToScreenWhenFramed = true; }
 
+    // The size the layout holds the window to once its content shows (the strip above the
+    // section area at its least), also while the content is still hidden at start.
+    QSize leastSize() const;
+
 Q_SIGNALS:
     void quitRequestedByClose();
 

@@ -1,9 +1,11 @@
 #include "App/ZRShellGeometry.h"
 
+#include <QRegion>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -56,77 +58,78 @@ QRect pinnedFrame(const QRect &container, const QMargins &insets)
 
 namespace {
 
-// The window's top is its title strip, the only place of the menu and the title-bar commands:
-// above the screen or in its last lines, it could neither be used nor grabbed to move the window.
-QRect withTitleStripOn(QRect frame, const QRect &screen)
+// Whether the screens together show the whole frame (screens side by side each show a part).
+bool shownWhole(const QRect &frame, const QList<QRect> &screens)
 {
-    const int lowestTop = std::max(screen.top(), screen.bottom() + 1 - kTitleBarHeight);
-    frame.moveTop(std::clamp(frame.top(), screen.top(), lowestTop));
-    return frame;
-}
-
-// Whether the title strip lies whole on a screen, in height, beside or below other screens.
-bool titleStripOnAScreen(const QRect &frame, const QList<QRect> &screens)
-{
-    const QRect strip(frame.left(), frame.top(), frame.width(), kTitleBarHeight);
-    return std::any_of(screens.cbegin(), screens.cend(), [&](const QRect &screen) {
-        return screen.top() <= strip.top() && strip.bottom() <= screen.bottom() && screen.left() <= strip.right()
-            && strip.left() <= screen.right();
-    });
-}
-
-// How much of the frame's width the screens show together (screens side by side each show a part).
-int shownWidth(const QRect &frame, const QList<QRect> &screens)
-{
-    QList<std::pair<int, int>> spans;
+    QRegion shown;
     for (const QRect &screen : screens)
-        if (const QRect shown = screen.intersected(frame); !shown.isEmpty())
-            spans.append({shown.left(), shown.right() + 1});
-    std::sort(spans.begin(), spans.end());
-    int width = 0;
-    int end = std::numeric_limits<int>::min();
-    for (const auto &[left, right] : spans) {
-        width += std::max(0, right - std::max(left, end));
-        end = std::max(end, right);
-    }
-    return width;
+        shown += screen;
+    return QRegion(frame).subtracted(shown).isEmpty();
+}
+
+// Where a span `length` long starting at `start` lies inside [low, low + room): moved in the least
+// way; one longer than the room starts at `low`, so the title strip and the left edge show.
+int spanInside(int start, int length, int low, int room)
+{
+    return std::max(low, std::min(start, low + room - length));
+}
+
+QRect movedInto(const QRect &frame, const QRect &screen, Qt::Orientations directions)
+{
+    QRect moved = frame;
+    if (directions & Qt::Horizontal)
+        moved.moveLeft(spanInside(frame.left(), frame.width(), screen.left(), screen.width()));
+    if (directions & Qt::Vertical)
+        moved.moveTop(spanInside(frame.top(), frame.height(), screen.top(), screen.height()));
+    return moved;
+}
+
+// The frame cut to the screen's size, but never below the least size, and moved onto it.
+QRect placedOn(const QRect &frame, const QRect &screen, const QSize &leastSize)
+{
+    const QRect sized(frame.topLeft(), frame.size().boundedTo(screen.size()).expandedTo(leastSize));
+    return movedInto(sized, screen, Qt::Horizontal | Qt::Vertical);
 }
 
 } // namespace
 
-QRect restorableFrame(const QRect &stored, const QList<QRect> &screens)
+QRect restorableFrame(const QRect &stored, const QList<QRect> &screens, const QSize &leastSize)
 {
     if (stored.width() <= 0 || stored.height() <= 0)
         return QRect();
-    if (screens.isEmpty())
-        return stored;
-    // The screen that shows most of it.
-    const QRect *home = nullptr;
-    qint64 mostShown = 0;
-    for (const QRect &screen : screens) {
-        const QRect shown = screen.intersected(stored);
-        const qint64 area = qint64(shown.width()) * shown.height();
-        if (!shown.isEmpty() && area > mostShown) {
-            home = &screen;
-            mostShown = area;
+    // The layout holds the window to its least size anyway: placed at that size, it grows nowhere.
+    const QRect frame(stored.topLeft(), stored.size().expandedTo(leastSize));
+    if (screens.isEmpty() || shownWhole(frame, screens))
+        return frame;
+    // The screens that show part of it, the one that shows most first.
+    QList<std::pair<qint64, QRect>> showing;
+    for (const QRect &screen : screens)
+        if (const QRect shown = screen.intersected(frame); !shown.isEmpty())
+            showing.append({qint64(shown.width()) * shown.height(), screen});
+    std::stable_sort(showing.begin(), showing.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    if (showing.isEmpty()) {
+        QRect moved = frame;
+        moved.moveCenter(screens.first().center());
+        return placedOn(moved, screens.first(), leastSize);
+    }
+    // Moved the shortest way until the screens show it whole: up or down onto one of its
+    // screens, sideways onto one, or both; so a window across two screens side by side stays
+    // across them when it can.
+    QRect best;
+    qint64 shortest = std::numeric_limits<qint64>::max();
+    for (const auto &[area, screen] : showing) {
+        for (const Qt::Orientations directions : {Qt::Orientations(Qt::Vertical), Qt::Orientations(Qt::Horizontal),
+                                                  Qt::Horizontal | Qt::Vertical}) {
+            const QRect moved = movedInto(frame, screen, directions);
+            const qint64 distance = std::abs(qint64(moved.left()) - frame.left()) + std::abs(qint64(moved.top()) - frame.top());
+            if (distance < shortest && shownWhole(moved, screens)) {
+                best = moved;
+                shortest = distance;
+            }
         }
     }
-    if (home) {
-        QRect frame = fittedFrame(stored, *home);
-        // A strip on the screen above (a window across two stacked screens) stays where it is.
-        if (!titleStripOnAScreen(frame, screens))
-            frame = withTitleStripOn(frame, *home);
-        // Less than half of it on the screens (kept from a wider one, where it stood whole): the
-        // rest, with the lock's password field in the middle, could not be reached, so it is
-        // moved in sideways until it lies whole on its screen. A window merely nudged past an
-        // edge, or across two screens side by side, keeps its place.
-        if (qint64(shownWidth(frame, screens)) * 2 < frame.width())
-            frame.moveLeft(std::clamp(frame.left(), home->left(), home->right() + 1 - frame.width()));
-        return frame;
-    }
-    QRect moved = stored;
-    moved.moveCenter(screens.first().center());
-    return fittedFrame(moved, screens.first());
+    // Larger than its screens can show whole: fitted to the screen that shows most of it.
+    return best.isValid() ? best : placedOn(frame, showing.first().second, leastSize);
 }
 
 QRect fittedFrame(const QRect &frame, const QRect &available)

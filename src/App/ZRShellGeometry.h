@@ -32,12 +32,13 @@ int truncatedConstant(double value);
 QRect pinnedFrame(const QRect &container, const QMargins &insets);
 
 // Where a stored window frame may be put back: an empty stored frame gives none (keep the
-// default); one that lies on no screen any more keeps its size and is centred on the first screen;
-// one larger than its screen (kept from a bigger one) is fitted to it; one whose title strip lies
-// on no screen (above its screen or below its bottom) is moved up or down until the strip is on
-// it; one of which the screens show less than half its width is moved sideways until it lies
-// whole on its screen. Its screen is the one that shows most of it.
-QRect restorableFrame(const QRect &stored, const QList<QRect> &screens);
+// default). A frame smaller than `leastSize` is grown to it (the window's layout would do so).
+// One that the screens show whole, also across screens side by side, stays exactly where it is;
+// one shown in part is moved the shortest way until the screens show it whole, and one that no
+// move shows whole (larger than its screen) is cut to the size of the screen that shows most of it,
+// not below `leastSize`, and moved onto it from its top left. One that lies on no screen any more
+// is centred on the first screen and fitted to it.
+QRect restorableFrame(const QRect &stored, const QList<QRect> &screens, const QSize &leastSize = QSize());
 
 // A window frame that fits `available`: unchanged when it is no larger, otherwise cut to its size
 // and moved inside it, so no part of the title strip lies beyond the screen's edge.

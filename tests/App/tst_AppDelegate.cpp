@@ -710,6 +710,41 @@ private Q_SLOTS:
         QCOMPARE(window()->height(), ZRMainWindow::kDefaultSize.height());
     }
 
+    // On two screens side by side (this function runs on such a pair of its own: a 1600x1000
+    // one and a 1280x800 one to its right), a frame kept from another set of screens comes back
+    // whole on them; one they show whole, also across both, stays exactly where it was.
+    void aStoredFrameComesBackWholeOnTheScreens_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("restored");
+        QTest::newRow("on the first screen: unchanged") << QRect(100, 100, 1100, 720) << QRect(100, 100, 1100, 720);
+        QTest::newRow("across both: unchanged") << QRect(1000, 50, 1200, 700) << QRect(1000, 50, 1200, 700);
+        QTest::newRow("far below the first screen's bottom: moved up") << QRect(200, 940, 1100, 720)
+                                                                      << QRect(200, 280, 1100, 720);
+        QTest::newRow("mostly beyond the second screen's right: moved in") << QRect(2600, 50, 1100, 700)
+                                                                           << QRect(1780, 50, 1100, 700);
+        QTest::newRow("across both, below the second's bottom: moved up, still across") << QRect(1200, 300, 1000, 700)
+                                                                                        << QRect(1200, 100, 1000, 700);
+        QTest::newRow("on a screen gone: centred on the first") << QRect(5000, 3000, 1100, 720)
+                                                                << QRect(250, 140, 1100, 720);
+    }
+
+    void aStoredFrameComesBackWholeOnTheScreens()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QRect, restored);
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        if (screens.size() != 2 || screens.at(1)->geometry() != QRect(1600, 0, 1280, 800))
+            QSKIP("Runs on a 1600x1000 screen with a 1280x800 one to its right");
+        QSettings().setValue("mcmain", ZRShellGeometry::stringFromRect(stored));
+        launch();
+        QCoreApplication::processEvents();
+        QCOMPARE(window()->geometry(), restored);
+        // The screens show it whole, its title strip and its corners.
+        for (const QPoint &corner : {restored.topLeft(), restored.topRight(), restored.bottomLeft(), restored.bottomRight()})
+            QVERIFY(QGuiApplication::screenAt(corner));
+    }
+
     void closingHidesAndReopenShowsTheSameWindow()
     {
         SpyDelegate &delegate = launch();

@@ -68,64 +68,68 @@ private Q_SLOTS:
         QCOMPARE(moved.center(), screens.first().center());
     }
 
-    // A frame kept beside a screen that has gone (one that stood above or below) may still touch
-    // the remaining one: its title strip, with the menu and every title-bar command, comes back
-    // on the screen, never above its top or below its bottom.
-    void theTitleStripComesBackOnItsScreen_data()
-    {
-        QTest::addColumn<QRect>("stored");
-        QTest::addColumn<QRect>("restored");
-        QTest::newRow("top above the screen: moved down to its top") << QRect(100, -740, 1180, 760) << QRect(100, 0, 1180, 760);
-        QTest::newRow("only the top line on the screen: moved up by the strip")
-            << QRect(100, 1079, 800, 600) << QRect(100, 1040, 800, 600);
-        QTest::newRow("the strip whole on the screen: unchanged") << QRect(100, 1040, 800, 600) << QRect(100, 1040, 800, 600);
-        QTest::newRow("partly beside the screen: unchanged") << QRect(-300, 200, 800, 600) << QRect(-300, 200, 800, 600);
-    }
-
-    void theTitleStripComesBackOnItsScreen()
-    {
-        QFETCH(QRect, stored);
-        QFETCH(QRect, restored);
-        QCOMPARE(restorableFrame(stored, {QRect(0, 0, 1920, 1080)}), restored);
-    }
-
-    // A frame kept from a wider screen, where it stood whole, may show only a strip of itself on
-    // a narrower one: at x 900 of a 1024-wide screen the lock's password field lay beyond the
-    // edge. Less than half on the screen, it is moved in until whole; more stays where it was.
-    void aFrameMostlyBesideItsScreenIsMovedIn_data()
+    // A frame kept while another screen stood beside, above or below (or from a bigger screen)
+    // may show only in part on the screens there are now: far below the screen's bottom only its
+    // title strip showed, the rest out of reach. It comes back whole, moved the shortest way;
+    // one the screens already show whole, also across two of them, stays exactly where it was.
+    void aFrameShownInPartComesBackWhole_data()
     {
         QTest::addColumn<QList<QRect>>("screens");
         QTest::addColumn<QRect>("stored");
         QTest::addColumn<QRect>("restored");
+        const QList<QRect> one{QRect(0, 0, 1920, 1080)};
+        QTest::newRow("whole on the screen: unchanged") << one << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+        QTest::newRow("filling the screen: unchanged") << one << QRect(0, 0, 1920, 1080) << QRect(0, 0, 1920, 1080);
+        QTest::newRow("far below, only the title strip on it: moved up") << one << QRect(100, 1040, 800, 600)
+                                                                          << QRect(100, 480, 800, 600);
+        QTest::newRow("only the top line on it: moved up") << one << QRect(100, 1079, 800, 600) << QRect(100, 480, 800, 600);
+        QTest::newRow("top above the screen: moved down") << one << QRect(100, -740, 1180, 760) << QRect(100, 0, 1180, 760);
+        QTest::newRow("nudged past the left edge: moved in") << one << QRect(-300, 200, 800, 600) << QRect(0, 200, 800, 600);
+        QTest::newRow("past the bottom right corner: moved in both ways") << one << QRect(1500, 900, 800, 600)
+                                                                            << QRect(1120, 480, 800, 600);
+
+        // Kept from a wider screen.
         const QList<QRect> small{QRect(0, 0, 1024, 600)};
-        const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
         QTest::newRow("mostly beyond the right edge") << small << QRect(900, 60, 980, 500) << QRect(44, 60, 980, 500);
         QTest::newRow("mostly beyond the left edge") << small << QRect(-700, 60, 800, 500) << QRect(0, 60, 800, 500);
-        QTest::newRow("half on the screen: unchanged") << small << QRect(624, 60, 800, 500) << QRect(624, 60, 800, 500);
-        QTest::newRow("across two screens, most on the second: unchanged") << two << QRect(1800, 0, 800, 600)
-                                                                            << QRect(1800, 0, 800, 600);
+        QTest::newRow("half beyond the right edge") << small << QRect(624, 60, 800, 500) << QRect(224, 60, 800, 500);
+
+        const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        QTest::newRow("across two screens side by side: unchanged") << two << QRect(1800, 0, 800, 600)
+                                                                    << QRect(1800, 0, 800, 600);
+        QTest::newRow("wider than either, across both: unchanged") << two << QRect(1000, 100, 2000, 900)
+                                                                   << QRect(1000, 100, 2000, 900);
+        QTest::newRow("across both, below the second's bottom: moved up, still across")
+            << two << QRect(1800, 600, 800, 600) << QRect(1800, 424, 800, 600);
+        QTest::newRow("across both, above their top: moved down, still across") << two << QRect(1800, -100, 800, 600)
+                                                                                << QRect(1800, 0, 800, 600);
         QTest::newRow("a strip on the second screen only: moved in there") << two << QRect(3100, 40, 800, 600)
                                                                            << QRect(2400, 40, 800, 600);
-        // Side by side, the taller screen showing more of it but less than half its width: the
-        // shorter one shows the rest.
+
+        // Side by side, the shorter screen showing the window's lower right part beyond its
+        // bottom: moved up rather than off the seam onto the taller one.
         const QList<QRect> uneven{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1366, 768)};
-        QTest::newRow("across two screens of unequal height: unchanged") << uneven << QRect(1450, 300, 1000, 700)
-                                                                         << QRect(1450, 300, 1000, 700);
-        // One above the other, the lower one showing most of it: the title strip on the upper
-        // one stays there.
+        QTest::newRow("across screens of unequal height, whole: unchanged") << uneven << QRect(1450, 50, 1000, 700)
+                                                                            << QRect(1450, 50, 1000, 700);
+        QTest::newRow("across screens of unequal height, below the shorter: moved up")
+            << uneven << QRect(1450, 300, 1000, 700) << QRect(1450, 68, 1000, 700);
+
         const QList<QRect> stacked{QRect(0, 0, 1920, 1080), QRect(0, 1080, 1920, 1080)};
-        QTest::newRow("across two stacked screens, the strip on the upper: unchanged")
-            << stacked << QRect(100, 900, 800, 600) << QRect(100, 900, 800, 600);
-        QTest::newRow("the strip across the seam of stacked screens: down onto the lower")
-            << stacked << QRect(100, 1060, 800, 600) << QRect(100, 1080, 800, 600);
+        QTest::newRow("across two stacked screens: unchanged") << stacked << QRect(100, 900, 800, 600)
+                                                               << QRect(100, 900, 800, 600);
+        QTest::newRow("the title strip across the seam of stacked screens: unchanged")
+            << stacked << QRect(100, 1060, 800, 600) << QRect(100, 1060, 800, 600);
+        QTest::newRow("below the lower stacked screen: moved up onto it") << stacked << QRect(100, 2000, 800, 600)
+                                                                          << QRect(100, 1560, 800, 600);
     }
 
-    void aFrameMostlyBesideItsScreenIsMovedIn()
+    void aFrameShownInPartComesBackWhole()
     {
         QFETCH(QList<QRect>, screens);
         QFETCH(QRect, stored);
         QFETCH(QRect, restored);
         QCOMPARE(restorableFrame(stored, screens), restored);
+        QCOMPARE(restorableFrame(stored, screens, QSize(640, 480)), restored); // a least size it is above
     }
 
     void aFrameLargerThanItsScreenIsFittedToIt_data()
@@ -133,12 +137,17 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("fitted");
+        QTest::addColumn<QRect>("restored");
         const QRect small(0, 0, 1024, 576);
-        QTest::newRow("fits: unchanged, also partly off the edge") << QRect(500, 100, 800, 400) << small << QRect(500, 100, 800, 400);
-        QTest::newRow("the default frame on a small screen") << QRect(0, 0, 1180, 760) << small << small;
-        QTest::newRow("too wide only: moved in, height kept") << QRect(300, 50, 1300, 500) << small << QRect(0, 50, 1024, 500);
-        QTest::newRow("too tall only: moved up") << QRect(10, 300, 800, 700) << small << QRect(10, 0, 800, 576);
-        QTest::newRow("a second screen on the right") << QRect(1900, 0, 1400, 900) << QRect(1920, 24, 1280, 776) << QRect(1920, 24, 1280, 776);
+        QTest::newRow("fits: unchanged, also partly off the edge (restored whole)")
+            << QRect(500, 100, 800, 400) << small << QRect(500, 100, 800, 400) << QRect(224, 100, 800, 400);
+        QTest::newRow("the default frame on a small screen") << QRect(0, 0, 1180, 760) << small << small << small;
+        QTest::newRow("too wide only: moved in, height kept") << QRect(300, 50, 1300, 500) << small
+                                                              << QRect(0, 50, 1024, 500) << QRect(0, 50, 1024, 500);
+        QTest::newRow("too tall only: moved up") << QRect(10, 300, 800, 700) << small << QRect(10, 0, 800, 576)
+                                                 << QRect(10, 0, 800, 576);
+        QTest::newRow("a second screen on the right") << QRect(1900, 0, 1400, 900) << QRect(1920, 24, 1280, 776)
+                                                      << QRect(1920, 24, 1280, 776) << QRect(1920, 24, 1280, 776);
     }
 
     void aFrameLargerThanItsScreenIsFittedToIt()
@@ -146,9 +155,40 @@ private Q_SLOTS:
         QFETCH(QRect, frame);
         QFETCH(QRect, available);
         QFETCH(QRect, fitted);
+        QFETCH(QRect, restored);
         QCOMPARE(fittedFrame(frame, available), fitted);
         // A stored frame kept from a bigger screen comes back within the one it lies on.
-        QCOMPARE(restorableFrame(frame, {available}), fitted);
+        QCOMPARE(restorableFrame(frame, {available}), restored);
+    }
+
+    // The window's layout holds it to a least size: a frame restored smaller (on a small screen,
+    // or kept smaller) would grow to the right and down once the content shows, past the screen's
+    // edge. It is placed at that size, from the screen's top left when the screen is smaller.
+    void aRestoredFrameKeepsTheLeastSize_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QRect>("restored");
+        const QRect wide(0, 0, 1920, 1080);
+        QTest::newRow("smaller than the least size: grown where it stands") << wide << QRect(100, 100, 400, 300)
+                                                                           << QRect(100, 100, 960, 634);
+        QTest::newRow("grown near the corner: moved in whole") << wide << QRect(1000, 500, 400, 300)
+                                                               << QRect(960, 446, 960, 634);
+        QTest::newRow("larger than the screen: fitted, above the least size") << QRect(0, 0, 1024, 768)
+                                                                              << QRect(100, 100, 1300, 900)
+                                                                              << QRect(0, 0, 1024, 768);
+        QTest::newRow("a screen smaller than the least size: the least size from its top left")
+            << QRect(0, 0, 800, 600) << QRect(40, 50, 1100, 720) << QRect(0, 0, 960, 634);
+        QTest::newRow("the same off the screen's corner") << QRect(0, 0, 800, 600) << QRect(500, 400, 700, 500)
+                                                          << QRect(0, 0, 960, 634);
+    }
+
+    void aRestoredFrameKeepsTheLeastSize()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, stored);
+        QFETCH(QRect, restored);
+        QCOMPARE(restorableFrame(stored, {screen}, QSize(960, 634)), restored);
     }
 
     // The window manager's decoration (a title bar of 20, borders of 1 and 4) counts: the default
