@@ -147,38 +147,64 @@ private slots:
 
     // The dashboard's two charts share the room beside the value records: in a window of the
     // first size (1180 wide, as on a 1366×768 screen) the pie's Name, Amount and Percent read
-    // "…", "A…" and "P…", the value chart's periods being whole only by chance.
+    // "…", "A…" and "P…", the value chart's periods being whole only by chance. At the window's
+    // least width neither bar had room for one line of its controls: "5 Ye…", "12 Mon…",
+    // "This Y…" and "…", "A…", "P…". A bar now takes a second line there.
     void dashboardChartBarsShowTheirSegmentsWhole_data()
     {
+        QTest::addColumn<QSize>("size"); // empty: the window's least size
         QTest::addColumn<int>("points");
-        QTest::addRow("usual font") << 0;
-        QTest::addRow("16 points") << 16;
+        QTest::addRow("least size, usual font") << QSize() << 0;
+        QTest::addRow("least size, 16 points") << QSize() << 16;
+        QTest::addRow("first size, usual font") << ZRMainWindow::kDefaultSize << 0;
+        QTest::addRow("first size, 16 points") << ZRMainWindow::kDefaultSize << 16;
+        // Room for the value chart's controls on one line, not for the pie's.
+        QTest::addRow("1100 wide, usual font") << QSize(1100, 700) << 0;
+        QTest::addRow("1440×900, usual font") << QSize(1440, 900) << 0;
     }
 
     void dashboardChartBarsShowTheirSegmentsWhole()
     {
+        QFETCH(QSize, size);
         QFETCH(int, points);
         std::optional<kavlo::test::DesktopFontSize> font;
         if (points > 0)
             font.emplace(points);
         launch();
         QVERIFY(!m_store->getTrialApplicationData().has_value());
-        QTest::mouseClick(sectionButton("sbDashboardBtn"), Qt::LeftButton);
-        QWidget *dashboard = m_delegate->currentView();
-        window()->resize(ZRMainWindow::kDefaultSize);
-        KAVLO_TRY_VERIFY(window()->width() == ZRMainWindow::kDefaultSize.width());
-        for (const char *name : {"timeScaleCtl", "amountDisplayMOdeCtl"}) {
-            auto *control = dashboard->findChild<QWidget *>(QLatin1String(name));
-            QVERIFY2(control && control->isVisible(), name);
-            QVERIFY2(kavlo::test::waitUntil([&] { return control->width() >= control->sizeHint().width(); }),
-                     qPrintable(QStringLiteral("%1: %2 < %3")
-                                    .arg(QLatin1String(name))
-                                    .arg(control->width())
-                                    .arg(control->sizeHint().width())));
+        QWidget *dashboard = size.isEmpty() ? showAtLeastSize("sbDashboardBtn") : nullptr;
+        if (size.isEmpty()) {
+            QCOMPARE(window()->minimumSize().width(), 960); // the bars hold the window no wider
+            size = window()->minimumSize();
+        } else {
+            QTest::mouseClick(sectionButton("sbDashboardBtn"), Qt::LeftButton);
+            dashboard = m_delegate->currentView();
+            window()->resize(size);
         }
-        auto *multicolor = dashboard->findChild<QCheckBox *>(QStringLiteral("multiColorCheck"));
-        QVERIFY(multicolor);
-        QCOMPARE(kavlo::test::cutTexts(multicolor->parentWidget()), QStringList());
+        KAVLO_TRY_VERIFY(window()->size() == size);
+        const QStringList bars{QStringLiteral("chartButtonBar"), QStringLiteral("pieButtonBar")};
+        for (const QString &name : bars) {
+            auto *bar = dashboard->findChild<QWidget *>(name);
+            QVERIFY2(bar && bar->isVisible(), qPrintable(name));
+            // Every control inside its bar, every text whole, none over another.
+            (void)kavlo::test::waitUntil([&] { return kavlo::test::cutTexts(bar).isEmpty(); });
+            const QStringList cut = kavlo::test::cutTexts(bar);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+            QCOMPARE(kavlo::test::overlappingWidgets(bar), QStringList());
+            for (const QWidget *control : bar->findChildren<QWidget *>())
+                QVERIFY2(bar->rect().contains(control->geometry()),
+                         qPrintable(QStringLiteral("%1 outside %2").arg(control->objectName(), name)));
+        }
+        // Side by side, the bars keep one height: the charts above them end level.
+        const auto *lineBar = dashboard->findChild<QWidget *>(bars.first());
+        const auto *pieBar = dashboard->findChild<QWidget *>(bars.last());
+        KAVLO_TRY_COMPARE(lineBar->height(), pieBar->height());
+        QCOMPARE(lineBar->mapTo(dashboard, QPoint()).y(), pieBar->mapTo(dashboard, QPoint()).y());
+        // The chart above each bar keeps a usable height.
+        for (const char *host : {"hostView", "hostViewA"}) {
+            auto *chart = dashboard->findChild<QWidget *>(QLatin1String(host));
+            QVERIFY2(chart && chart->height() >= 150, host);
+        }
     }
 };
 

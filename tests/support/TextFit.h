@@ -1,13 +1,17 @@
 #pragma once
 // Texts a widget tree shows cut: a label narrower or shorter than its text, a button or check box
 // narrower than its caption, a line edit narrower than its placeholder, a pop-up narrower than
-// its current entry. Each entry names the widget and the text, for the failure message.
+// its current entry, a segment of a segmented control narrower than its label. Each entry names
+// the widget and the text, for the failure message.
+
+#include "Views/ZRSegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -91,6 +95,16 @@ inline QStringList cutTexts(const QWidget *root)
                 cut << describeCut(label, text, widest, room.width());
             else if (metrics.height() > room.height())
                 cut << describeCut(label, text, metrics.height(), room.height());
+        } else if (const auto *segments = qobject_cast<const ZRSegmentedControl *>(widget)) {
+            // A segment shortens its label to an ellipsis in its width less two points each side.
+            const QFontMetricsF exact(segments->font());
+            for (int i = 0; i < segments->segmentCount(); ++i) {
+                const QString label = segments->label(i);
+                const qreal needed = exact.horizontalAdvance(label);
+                const qreal room = segments->segmentRect(i).width() - 4;
+                if (!label.isEmpty() && needed > room)
+                    cut << describeCut(segments, label, qCeil(needed), qFloor(room));
+            }
         } else if (const auto *check = qobject_cast<const QCheckBox *>(widget)) {
             if (!check->text().isEmpty() && check->sizeHint().width() > check->width())
                 cut << describeCut(check, check->text(), check->sizeHint().width(), check->width());

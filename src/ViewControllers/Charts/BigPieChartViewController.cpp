@@ -99,36 +99,25 @@ void BigPieChartViewController::setUpView()
     areaLayout->addWidget(hostViewA);
     layout->addWidget(rotationArea, 1);
 
-    const auto [bar, barLayout] = zrchartstyle::buttonBar(this, QStringLiteral("pieButtonBar"), 8);
-    // Five controls share half the dashboard's chart row: tighter than the value chart's bar, or
-    // Name, Amount and Percent read as ellipses in a window of the first size.
-    barLayout->setContentsMargins(8, 6, 8, 8);
-    barLayout->setSpacing(6);
+    // Five controls share half the dashboard's chart row: a tighter bar than the value chart's.
+    const zrchartstyle::ButtonBar buttons = zrchartstyle::buttonBar(this, QStringLiteral("pieButtonBar"), 8, 8, 6);
+    QWidget *bar = buttons.bar;
 
     rotationSliderCtl = new QSlider(Qt::Horizontal, bar);
     rotationSliderCtl->setObjectName(QStringLiteral("rotationSliderCtl"));
     rotationSliderCtl->setRange(0, 360);
     rotationSliderCtl->setValue(kSliderStart);
-    // Narrower in a small embedding (the dashboard's pie area): it asks for no more than its
-    // least width, and takes what the bar has to spare.
-    rotationSliderCtl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    rotationSliderCtl->setMinimumWidth(40);
-    rotationSliderCtl->setMaximumWidth(160);
     rotationSliderCtl->setToolTip(zrText("Rotate the chart"));
     zraccess::nameAfterToolTip(rotationSliderCtl);
     connect(rotationSliderCtl, &QSlider::valueChanged, this, [this] { rotationChanged(); });
-    barLayout->addWidget(rotationSliderCtl, 1);
-    barLayout->addStretch(1);
 
     amountDisplayMOdeCtl = new ZRSegmentedControl(QStringLiteral("amountDisplayMOdeCtl"),
                                                   {zrText("Name"), zrText("Amount"), zrText("Percent")}, bar);
     connect(amountDisplayMOdeCtl, &ZRSegmentedControl::activated, this, [this] { categoryDisplayModeChanged(); });
-    barLayout->addWidget(amountDisplayMOdeCtl);
 
     multiColorCheck = new QCheckBox(zrText("Multicolor"), bar);
     multiColorCheck->setObjectName(QStringLiteral("multiColorCheck"));
     connect(multiColorCheck, &QCheckBox::clicked, this, [this] { multiColorChanged(); });
-    barLayout->addWidget(multiColorCheck);
 
     filterButton = new QPushButton(zrText("Filter"), bar);
     filterButton->setObjectName(QStringLiteral("filterButton"));
@@ -140,13 +129,14 @@ void BigPieChartViewController::setUpView()
     filterButton->setFixedWidth(QFontMetrics(boldFace).horizontalAdvance(filterButton->text()) + 2 * kFlatButtonPadding);
     filterButton->setToolTip(zrText("Show only the items of a location, category, collection or tag"));
     connect(filterButton, &QPushButton::clicked, this, [this] { filterButtonAction(); });
-    barLayout->addWidget(filterButton);
 
     menuButton = zrchartstyle::imageButton(bar, QStringLiteral("menuButton"),
                                            {QStringLiteral("MenuN"), QStringLiteral("MenuH"), QStringLiteral("MenuN")},
                                            zrText("Show chart menu"), 24);
     menuButton->setAction([this] { chartMenuHandler(); });
-    barLayout->addWidget(menuButton);
+    zrchartstyle::addButtonGroup(buttons, {rotationSliderCtl});
+    zrchartstyle::addButtonGroup(buttons, {amountDisplayMOdeCtl});
+    zrchartstyle::addButtonGroup(buttons, {multiColorCheck, filterButton, menuButton}, Qt::AlignRight);
     layout->addWidget(bar);
 }
 

@@ -211,14 +211,13 @@ void LineChartViewController::setUpView()
     };
     layout->addWidget(hostView, 1);
 
-    const auto [bar, barLayout] = buttonBar(this, QStringLiteral("chartButtonBar"), 20);
+    const ButtonBar buttons = buttonBar(this, QStringLiteral("chartButtonBar"), 20, 16, 12);
+    QWidget *bar = buttons.bar;
 
     timeScaleCtl = new ZRSegmentedControl(QStringLiteral("timeScaleCtl"),
                                           {zrText("All"), zrText("5 Years"), zrText("12 Months"), zrText("This Year")},
                                           bar);
     connect(timeScaleCtl, &ZRSegmentedControl::activated, this, [this](int segment) { timeScaleChanged(segment); });
-    barLayout->addWidget(timeScaleCtl);
-    barLayout->addStretch(1);
 
     tagMenuBtn = zrchartstyle::imageButton(bar, QStringLiteral("tagMenuBtn"),
                                            {QStringLiteral("TagsN"), QStringLiteral("TagsH"), QStringLiteral("TagsH")},
@@ -228,8 +227,8 @@ void LineChartViewController::setUpView()
                                            {QStringLiteral("MenuN"), QStringLiteral("MenuH"), QStringLiteral("MenuH")},
                                            QStringLiteral("Show chart types & settings menu"), 24);
     menuButton->setAction([this] { chartMenuHandler(); });
-    barLayout->addWidget(tagMenuBtn);
-    barLayout->addWidget(menuButton);
+    addButtonGroup(buttons, {timeScaleCtl});
+    addButtonGroup(buttons, {tagMenuBtn, menuButton}, Qt::AlignRight);
     layout->addWidget(bar);
 }
 

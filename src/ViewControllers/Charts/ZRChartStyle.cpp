@@ -4,7 +4,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRCommandBar.h"
 #include "Views/ZRImageButton.h"
-#include "Views/ZRSegmentedControl.h"
+#include "Views/ZRWrappingRowLayout.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -112,27 +112,36 @@ ZRImageButton *imageButton(QWidget *parent, const QString &objectName, const But
     return button;
 }
 
-ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin)
+ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin, int rightMargin, int spacing)
 {
     auto *bar = new QWidget(chart);
     bar->setObjectName(objectName);
-    bar->setFixedHeight(40);
     // A large desktop font made its check boxes so wide that the segmented controls beside them
     // showed only ellipses.
     zrcommandbar::keepTextPixelSize(bar);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(leftMargin, 6, 16, 8);
-    layout->setSpacing(12);
+    // Half the dashboard's chart row, at the window's least width, is narrower than one line of
+    // either chart's controls: a segmented control squeezed there cuts its labels to ellipses.
+    auto *layout = new ZRWrappingRowLayout;
+    bar->setLayout(layout);
+    // Lines of 24-pixel controls: one line makes the bar 40 pixels high.
+    layout->setContentsMargins(leftMargin, 7, rightMargin, 9);
+    layout->setSpacing(spacing);
     return {bar, layout};
+}
+
+void addButtonGroup(const ButtonBar &bar, std::initializer_list<QWidget *> widgets, Qt::Alignment alignment)
+{
+    auto *group = new QHBoxLayout;
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(bar.layout->spacing());
+    for (QWidget *widget : widgets)
+        group->addWidget(widget);
+    bar.layout->addGroup(group, alignment);
 }
 
 int wholeTextsWidth(const QWidget *bar)
 {
-    int width = bar->minimumSizeHint().width();
-    for (const ZRSegmentedControl *control : bar->findChildren<ZRSegmentedControl *>())
-        if (!control->isHidden())
-            width += control->sizeHint().width();
-    return width;
+    return bar->layout() ? bar->layout()->sizeHint().width() : bar->sizeHint().width();
 }
 
 void showButtonPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *chart, QWidget *button, quint32 edge)

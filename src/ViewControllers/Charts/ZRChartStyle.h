@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class KWTPopover;
 class QCategoryAxis;
@@ -18,6 +19,7 @@ class QChart;
 class QHBoxLayout;
 class QWidget;
 class ZRImageButton;
+class ZRWrappingRowLayout;
 
 namespace zrchart {
 struct ValueAxis;
@@ -75,15 +77,19 @@ struct ButtonImages
     QString pressed;
 };
 
-// The bar of controls under the line and pie charts: 40 pixels high, its row `leftMargin` in.
+// The bar of controls under the line and pie charts: 40 pixels high while its groups share one
+// line, `leftMargin` and `rightMargin` in. Narrower than that line, it breaks onto further lines
+// (the chart above gives up the height) rather than cutting the controls' texts.
 struct ButtonBar
 {
     QWidget *bar;
-    QHBoxLayout *layout;
+    ZRWrappingRowLayout *layout;
 };
-ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin);
-// The width at which `bar` shows every text whole: its least width with its segmented controls
-// at their natural widths (they would give up their room first).
+ButtonBar buttonBar(QWidget *chart, const QString &objectName, int leftMargin, int rightMargin, int spacing);
+// Adds `widgets` to `bar` as one group, kept together on one line with the bar's spacing
+// between them; `alignment` places the group when it is alone on a line.
+void addButtonGroup(const ButtonBar &bar, std::initializer_list<QWidget *> widgets, Qt::Alignment alignment = {});
+// The width at which `bar` holds all its controls on one line, every text whole.
 int wholeTextsWidth(const QWidget *bar);
 
 // The print and copy buttons beside the bar charts: no mouse-over image, "S" while pressed.

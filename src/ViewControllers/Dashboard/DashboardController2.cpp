@@ -203,6 +203,10 @@ void DashboardController2::buildView()
     bigPieChartViewController = new BigPieChartViewController(m_store, customPieChartView);
     embedChart(bigPieChartViewController, customPieChartView);
     charts->installEventFilter(this);
+    m_lineChartBar = lineChartVC->findChild<QWidget *>(QStringLiteral("chartButtonBar"));
+    m_pieChartBar = bigPieChartViewController->findChild<QWidget *>(QStringLiteral("pieButtonBar"));
+    for (QWidget *bar : {m_lineChartBar, m_pieChartBar})
+        bar->installEventFilter(this);
 
     lists = new QSplitter(Qt::Horizontal, topVerticalSplit);
     lists->setObjectName(QStringLiteral("bottomView"));
@@ -262,6 +266,8 @@ bool DashboardController2::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_chartRow && event->type() == QEvent::Resize)
         shareChartRow();
+    else if ((watched == m_lineChartBar || watched == m_pieChartBar) && event->type() == QEvent::Resize)
+        matchChartBarHeights();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -269,14 +275,24 @@ void DashboardController2::shareChartRow()
 {
     auto *row = static_cast<QBoxLayout *>(m_chartRow->layout());
     const int room = m_chartRow->width() - row->spacing();
-    const int lineNeeds = zrchartstyle::wholeTextsWidth(lineChartVC->findChild<QWidget *>(QStringLiteral("chartButtonBar")));
-    const int pieNeeds = zrchartstyle::wholeTextsWidth(bigPieChartViewController->findChild<QWidget *>(QStringLiteral("pieButtonBar")));
+    const int lineNeeds = zrchartstyle::wholeTextsWidth(m_lineChartBar);
+    const int pieNeeds = zrchartstyle::wholeTextsWidth(m_pieChartBar);
     int lineWidth = room / 2;
     if (lineNeeds + pieNeeds <= room)
         lineWidth = std::clamp(lineWidth, lineNeeds, room - pieNeeds);
     // Stretches in pixels: above their least widths the charts get just these.
     row->setStretch(0, std::max(1, lineWidth));
     row->setStretch(1, std::max(1, room - lineWidth));
+}
+
+void DashboardController2::matchChartBarHeights()
+{
+    int tallest = 0;
+    for (const QWidget *bar : {m_lineChartBar, m_pieChartBar})
+        tallest = std::max(tallest, bar->layout()->totalHeightForWidth(bar->width()));
+    // Set from each bar's own width, so a bar's new height brings the same value back.
+    for (QWidget *bar : {m_lineChartBar, m_pieChartBar})
+        bar->setMinimumHeight(tallest);
 }
 
 QString DashboardController2::totalsHtml(const QString &amountText, int items)

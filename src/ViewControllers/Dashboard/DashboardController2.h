@@ -47,6 +47,8 @@ public:
     QWidget *customChartView = nullptr;
     QWidget *customPieChartView = nullptr;
     QWidget *m_chartRow = nullptr;
+    QWidget *m_lineChartBar = nullptr;
+    QWidget *m_pieChartBar = nullptr;
     QLabel *CurrentInventoryValue = nullptr;
     LineChartViewController *lineChartVC = nullptr;
     BigPieChartViewController *bigPieChartViewController = nullptr;
@@ -141,6 +143,9 @@ private:
     // The value chart and the pie share their row equally, but where the row has the room each
     // first gets what its bar needs to show its texts whole: the pie's bar holds more.
     void shareChartRow();
+    // The two charts' control bars side by side keep one height (the taller one's), so the
+    // charts above them end level when only one bar has had to take a second line.
+    void matchChartBarHeights();
     QWidget *buildEventsPage();
     QWidget *buildWarrantiesPage();
     QWidget *buildLoansPanel();
