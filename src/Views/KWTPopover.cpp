@@ -47,15 +47,31 @@ int scrollBarExtent(const QWidget *content)
     return content ? content->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, content) : 0;
 }
 
+bool holds(const QSizeF &room, const QSizeF &size)
+{
+    return room.width() >= size.width() && room.height() >= size.height();
+}
+
 // Where the popover goes beside `anchor`. Shortened, its content scrolls: the scroll bar of the
 // shortened direction then takes its room beside the content, or it would cover the content's
 // edge (a Save button, the ends of the fields) and need a second scroll bar across.
+// A content that gives up room down to `least` (empty: one that keeps its size) needs no scroll
+// bar where the room holds that least size.
 KWTPopoverGeometry::Placement placeScrolling(const QRectF &anchor, const QSizeF &contentSize, quint32 preferredEdge,
-                                             const QRectF &visible, int scrollBar)
+                                             const QRectF &visible, int scrollBar, const QSizeF &least)
 {
     const KWTPopoverGeometry::Placement placement = KWTPopoverGeometry::place(anchor, contentSize, preferredEdge, visible);
     if (!placement.shortened(contentSize))
         return placement;
+    if (!least.isEmpty()) {
+        if (holds(placement.contentSize, least))
+            return placement;
+        // The side with most room may still be short of the least size where another side holds
+        // it whole: that one is taken, at the least size, rather than scroll.
+        const KWTPopoverGeometry::Placement whole = KWTPopoverGeometry::place(anchor, least, preferredEdge, visible);
+        if (whole.fitted && holds(whole.contentSize, least))
+            return whole;
+    }
     QSizeF withBar = contentSize;
     if (placement.contentSize.height() < contentSize.height())
         withBar.rwidth() += scrollBar;
@@ -505,7 +521,7 @@ void KWTPopover::showRelativeToRect(const QRectF &rect, QWidget *view, quint32 p
     QWidget *anchorWindow = view ? view->window() : nullptr;
     const QRectF visible = availableArea(anchorWindow);
     const KWTPopoverGeometry::Placement placement =
-        placeScrolling(anchor, contentSize, preferredEdge, visible, scrollBarExtent(m_content));
+        placeScrolling(anchor, contentSize, preferredEdge, visible, scrollBarExtent(m_content), leastContentSize());
     const QRect frame = screenFrame(placement.frame);
     const bool shortened = placement.shortened(contentSize);
 
@@ -592,6 +608,17 @@ QSizeF KWTPopover::placedContentSize() const
     return m_contentSize.isEmpty() ? QSizeF(m_originalViewSize) : m_contentSize;
 }
 
+QSizeF KWTPopover::leastContentSize() const
+{
+    if (!m_contentShrinks || !m_content)
+        return {};
+    // As a layout sizes a widget: its own least size where set, else its layout's minimum.
+    const QSize own = m_content->minimumSize();
+    const QSize hint = m_content->minimumSizeHint();
+    const QSize least(own.width() > 0 ? own.width() : hint.width(), own.height() > 0 ? own.height() : hint.height());
+    return QSizeF(least.expandedTo(QSize(1, 1))).boundedTo(placedContentSize());
+}
+
 QRectF KWTPopover::anchorScreenRect() const
 {
     QRectF local = m_anchorRect;
@@ -616,7 +643,7 @@ void KWTPopover::followAnchor()
     const QRectF visible = availableArea(m_anchorView->window());
     const QSizeF contentSize = placedContentSize();
     const KWTPopoverGeometry::Placement placement =
-        placeScrolling(anchor, contentSize, m_preferredEdge, visible, scrollBarExtent(m_content));
+        placeScrolling(anchor, contentSize, m_preferredEdge, visible, scrollBarExtent(m_content), leastContentSize());
     const quint32 edge = m_backgroundView->popoverEdge();
     if (placement.edge == edge && placement.shortened(contentSize) == bool(m_scroller)) {
         placeShownWindow(screenFrame(placement.frame), anchor);
@@ -637,7 +664,8 @@ QWidget *KWTPopover::scrollerFor(QWidget *content)
     auto *scroller = new QScrollArea;
     scroller->setObjectName(QStringLiteral("KWTPopoverScrollArea"));
     scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(false);
+    // A content that gives up room takes the scroll area's width and height, down to its least size.
+    scroller->setWidgetResizable(m_contentShrinks);
     scroller->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
     const bool filled = content->autoFillBackground();
@@ -677,6 +705,9 @@ void KWTPopover::discardWindow()
         if (m_content && m_content->window() == m_window) {
             m_content->hide();
             m_content->setParent(nullptr);
+            // A content that gave up room to a scroll area has its own size back for the next placing.
+            if (m_scroller && m_contentShrinks)
+                m_content->resize(m_originalViewSize);
         }
         m_window->hide();
         m_window->deleteLater();

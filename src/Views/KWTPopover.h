@@ -204,6 +204,11 @@ public:
     // Invalid: the background keeps its white.
     QColor fillColor() const { return m_fillColor; }
     void setFillColor(const QColor &color) { m_fillColor = color; }
+    // Off (the default): where the screen has less room than the content wants, the content keeps
+    // its size and scrolls. On: it first gives up room down to its least size (its layout's
+    // minimum), so a form as wide as the room shows whole, and scrolls only below that.
+    bool contentShrinks() const { return m_contentShrinks; }
+    void setContentShrinks(bool shrinks) { m_contentShrinks = shrinks; }
     QSize originalViewSize() const { return m_originalViewSize; }
     bool hasEventMonitor() const { return m_monitor != nullptr; }
 
@@ -221,6 +226,8 @@ private:
     bool handleAnchorWindowEvent(QEvent *event);
     // The content size the popover is placed for.
     QSizeF placedContentSize() const;
+    // The least size the content gives up room down to; empty when it keeps its size.
+    QSizeF leastContentSize() const;
     // The showing's rectangle on the screen, where its view is now.
     QRectF anchorScreenRect() const;
     // Puts the shown window at `frame` beside `anchor`, the arrow pointing at it.
@@ -260,6 +267,7 @@ private:
     bool m_animates = true;
     bool m_canBecomeKey = false;
     bool m_closeOnESCKey = true;
+    bool m_contentShrinks = false;
     bool m_closing = false;
     bool m_putAway = false;
     bool m_escapePressed = false; // the monitor saw the Escape whose release it waits for

@@ -36,6 +36,7 @@
 #include <spdlog/spdlog.h>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -45,6 +46,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -342,6 +344,72 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::overlappingWidgets(details), QStringList());
         QCOMPARE(kavlo::test::overlappingWidgets(items->findChild<QWidget *>("itemArea")), QStringList());
         saveShot(window(), "items-least-size.png");
+    }
+
+    // Editing a document from its row of the Items screen's list (a 1440 x 900 screen: this function
+    // runs on such a screen of its own). The popover has room on no side of the row, whether the
+    // window fills the screen or is at its least size; it stood to the left of the row at its own
+    // width, scrolling across, with Save out of sight beyond the room. The pictures column gives
+    // way now: the form, Cancel and Save show whole, with no scroll bar.
+    void theDocumentPopoverBesideARowShowsItsButtons()
+    {
+        launch();
+        // A lamp with a document, and every other item too, so the one the screen selects has a row to edit.
+        m_store->insertNewAssetCategory(QStringLiteral("Lamp"), QString());
+        for (const QV_InventoryItemPtr &item : m_store->appData->assetscat)
+            m_store->insertNewInventoryDocument(QStringLiteral("Receipt"), QString(), QString(), QString(),
+                                                QDateTime::currentDateTime())
+                ->itemID = item->ID;
+        const QRect screen = window()->screen()->availableGeometry();
+        QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
+        auto *items = qobject_cast<InventoryViewController *>(m_delegate->currentView());
+        QVERIFY(items);
+        auto *documents = items->findChild<QAbstractItemView *>("documentListTable");
+        QVERIFY(documents);
+        KAVLO_TRY_VERIFY(documents->model()->rowCount() > 0);
+
+        for (const bool least : {false, true}) {
+            const QString size = least ? QStringLiteral("least") : QStringLiteral("screen");
+            if (least)
+                window()->resize(300, 200); // held at its least size
+            else
+                window()->setGeometry(screen);
+            KAVLO_TRY_VERIFY(items->width() >= items->minimumSizeHint().width());
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+            const QRect row = documents->visualRect(documents->model()->index(0, 0));
+            QVERIFY(!row.isEmpty());
+            items->documentDoubleClickHandler(documents, 0); // the list's double click on the row
+            QPointer<KWTPopover> popover = items->KWTImportMediaPopover();
+            KAVLO_TRY_VERIFY(popover && popover->isShown());
+            QWidget *shown = popover->popoverWindow();
+            QVERIFY2(screen.contains(shown->geometry()), qPrintable(size));
+            const QRect rowOnScreen(documents->viewport()->mapToGlobal(row.topLeft()), row.size());
+            QVERIFY2(!shown->geometry().intersects(rowOnScreen), qPrintable(size));
+
+            // What shows of the content: the scroll area's viewport when it has one.
+            QWidget *content = popover->contentViewController();
+            auto *scroller = qobject_cast<QAbstractScrollArea *>(popover->scrollArea());
+            QWidget *room = scroller ? scroller->viewport() : content;
+            if (scroller) {
+                QVERIFY2(!scroller->horizontalScrollBar()->isVisible(), qPrintable(size));
+                QVERIFY2(!scroller->verticalScrollBar()->isVisible(), qPrintable(size));
+            }
+            const QRect visible(room->mapTo(shown, QPoint(0, 0)), room->size());
+            for (const char *name : {"saveButton", "cancelButton", "tagNameCtl", "imageView", "mediaLibrary"}) {
+                auto *control = content->findChild<QWidget *>(QString::fromLatin1(name));
+                QVERIFY2(control && control->isVisible(), name);
+                const QRect place(control->mapTo(shown, QPoint(0, 0)), control->size());
+                QVERIFY2(visible.contains(place),
+                         qPrintable(size + QLatin1Char(' ') + QLatin1String(name) + QLatin1Char(' ')
+                                    + ZRShellGeometry::stringFromRect(place) + QStringLiteral(" outside ")
+                                    + ZRShellGeometry::stringFromRect(visible) + QStringLiteral(", least ")
+                                    + QString::number(content->minimumSizeHint().width())));
+            }
+            saveShot(window(), qPrintable(QStringLiteral("document-popover-%1.png").arg(size)));
+            popover->close();
+            KAVLO_TRY_VERIFY(!popover || !popover->isShown());
+        }
     }
 
     // A screen narrower than the Items screen needs (a 1024-wide one: this function runs on such a

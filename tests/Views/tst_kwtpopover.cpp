@@ -134,6 +134,8 @@ private Q_SLOTS:
     void nullRectAnchorsWholeView();
     void tooTallForTheScreenScrollsBesideItsAnchor();
     void tooTallOnlyScrollsDown();
+    void aShrinkingContentGivesUpRoomBeforeItScrolls_data();
+    void aShrinkingContentGivesUpRoomBeforeItScrolls();
     void takesKeyboardOnlyWhenAllowed();
     void givesTheKeyboardBackToThePopoverItWasShownFrom();
     void aDialogShownFromThePopoverGivesTheKeyboardBackToIt();
@@ -251,6 +253,59 @@ void TestKWTPopover::tooTallOnlyScrollsDown()
         QVERIFY2(scroller->viewport()->width() >= tall.width(), qPrintable(QString::number(scroller->viewport()->width())));
         popover.close();
     }
+}
+
+// A content that may shrink, on the 800 x 800 screen with the anchor at (350, 250) 100 x 30:
+// wider than the screen, it gives up width on the side with most room, with no scroll bar, and
+// gets its own size back once closed.
+void TestKWTPopover::aShrinkingContentGivesUpRoomBeforeItScrolls_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("least");
+    QTest::newRow("narrower below") << QSize(900, 300) << QSize(300, 150);
+}
+
+void TestKWTPopover::aShrinkingContentGivesUpRoomBeforeItScrolls()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, least);
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+    const QRect screen = host.window->screen()->availableGeometry();
+    // Two halves side by side, each with a least size: the layout's minimum is `least`.
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QWidget *right = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        right = new QWidget(content);
+        right->setMinimumSize(least.width() / 2, least.height());
+        row->addWidget(right);
+    }
+    content->resize(asked);
+    KWTPopover popover(content);
+    popover.setAnimates(false);
+    popover.setContentShrinks(true);
+
+    popover.showRelativeToRect(QRectF(), host.anchor, KWTPopoverEdgeBelow);
+    const QRect window = popover.popoverWindow()->geometry();
+    const QRect anchor(host.anchor->mapToGlobal(QPoint(0, 0)), host.anchor->size());
+    QVERIFY(screen.contains(window));
+    QVERIFY(!window.intersects(anchor));
+    auto *scroller = qobject_cast<QScrollArea *>(popover.scrollArea());
+    QVERIFY(scroller);
+    QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroller->verticalScrollBar()->isVisible());
+    QCOMPARE(content->size(), scroller->viewport()->size());
+    QVERIFY(content->width() >= least.width() && content->height() >= least.height());
+    QVERIFY(content->width() < asked.width());
+    // Its far end shows.
+    QVERIFY(QRect(QPoint(0, 0), scroller->viewport()->size())
+                .contains(QRect(right->mapTo(scroller->viewport(), QPoint(0, 0)), right->size())));
+
+    popover.close();
+    QCOMPARE(content->size(), asked);
 }
 
 void TestKWTPopover::nullRectAnchorsWholeView()

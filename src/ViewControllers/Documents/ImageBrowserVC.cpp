@@ -55,7 +55,9 @@ ImageBrowserVC::ImageBrowserVC(ZRData &store, QWidget *parent) : ZRDocumentFormV
 
     auto *media = new QWidget(this);
     media->setObjectName(QStringLiteral("mediaColumn"));
-    media->setMinimumWidth(380);
+    // Wide enough for the source buttons and a column of the largest tiles; the popover gives
+    // the column more where the screen has room (see the Items screen's popover).
+    media->setMinimumWidth(240);
     auto *column = new QVBoxLayout(media);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

@@ -163,6 +163,9 @@ ImageBrowserVC *InventoryViewController::toggleDocumentPopover(const ZRM_Invento
         return nullptr;
     auto *content = new ImageBrowserVC(m_store);
     m_importMediaPopover = zrEditorPopover(content, this);
+    // Beside a row of the list the screen seldom has room for the whole form and pictures: the
+    // pictures column narrows, so the form and its Save button show whole rather than scroll.
+    m_importMediaPopover->setContentShrinks(true);
     content->setDocumentRecord(document);
     content->setFileURL(fileURL);
     content->setImageSnapshot(image);
