@@ -289,6 +289,8 @@ void BigPieChartViewController::filterChangeHandler()
     m_filter.roomID = content->selectedRoomRow ? content->selectedRoomRow->ID : QString();
     m_filter.collectionID = content->selectedCollectionRow ? content->selectedCollectionRow->ID : QString();
     m_filter.locationID = content->selectedLocationRow ? content->selectedLocationRow->ID : QString();
+    // A popover left open while one of its records was deleted may still offer it.
+    dropFilterOfGoneRecords();
     {
         QSettings settings;
         zrpie::writeFilter(settings, m_filter);

@@ -486,6 +486,31 @@ private Q_SLOTS:
         QVERIFY(!QSettings().contains(key));
     }
 
+    // A filter popover left open while its location is deleted still lists it; choosing it then
+    // stored the gone ID, and the pie stayed empty until the next data load.
+    void aChoiceDeletedWhileThePopoverWasOpenNarrowsNothing()
+    {
+        auto pie = shownPie();
+        QVERIFY(pie);
+        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
+        PieChartItemFilterVC *filter = filterContent(*pie);
+        QVERIFY(filter);
+        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
+        const int hall = filter->locNamesPopup->findText(QStringLiteral("Hall"));
+        QVERIFY(hall > 0);
+
+        store().deleteLocationRecord(store().getLocationFromID("HALL"));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        if (filter->locNamesPopup->findText(QStringLiteral("Hall")) == hall)
+            choose(filter->locNamesPopup, hall);
+
+        QVERIFY(!QSettings().contains("filterLocationID_PieChart"));
+        QVERIFY(!filterButtonLooksOn(pie->filterButton));
+        QCOMPARE(pie->numberOfRecords(), 3);
+        QTest::mouseClick(filter->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+    }
+
     void valueOfAGoneItemIsGreyWithoutFilterAndLeftOutWithOne()
     {
         store().appData->zrLogArray.first()->assetLogs.append(
