@@ -8,6 +8,25 @@
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 
+#include <QImageReader>
+
+namespace {
+
+// A row's picture is a small avatar: each is read at about that size, as the picker holds one
+// for every item of the data set while it is open (a stored thumbnail read whole takes some
+// 250 KB, so a quarter of a gigabyte for a thousand items).
+QImage rowPicture(const QString &thumbnailPath)
+{
+    const QSize bound(64, 64);
+    QImageReader reader(thumbnailPath);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
+        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
+
+} // namespace
+
 ZRPackingItemPicker::ZRPackingItemPicker(const ZRData &store, QObject *parent) : QObject(parent), m_store(store)
 {
     zrObservePickerOutcomes(this, &ZRPackingItemPicker::pickerSelected, &ZRPackingItemPicker::pickerClosed);
@@ -38,7 +57,7 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
                         [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
                             const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
                             if (!path.isEmpty())
-                                row.image = QImage(path);
+                                row.image = rowPicture(path);
                         });
     picker.unknownImageName = QStringLiteral("Empty");
     picker.multiSelect = true;
