@@ -1,5 +1,6 @@
 #include "ViewControllers/Organisers/ZRPackingItemPicker.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
@@ -8,22 +9,12 @@
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 
-#include <QImageReader>
-
 namespace {
 
 // A row's picture is a small avatar: each is read at about that size, as the picker holds one
 // for every item of the data set while it is open (a stored thumbnail read whole takes some
 // 250 KB, so a quarter of a gigabyte for a thousand items).
-QImage rowPicture(const QString &thumbnailPath)
-{
-    const QSize bound(64, 64);
-    QImageReader reader(thumbnailPath);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
-        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
-}
+const QSize kRowPictureBound(64, 64);
 
 } // namespace
 
@@ -57,7 +48,7 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
                         [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
                             const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
                             if (!path.isEmpty())
-                                row.image = rowPicture(path);
+                                row.image = ZRImage::readUprightWithin(path, kRowPictureBound);
                         });
     picker.unknownImageName = QStringLiteral("Empty");
     picker.multiSelect = true;
