@@ -4,6 +4,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
@@ -218,6 +219,40 @@ private Q_SLOTS:
         QVERIFY(screen.selectionPopover() && screen.selectionPopover()->isShown());
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!screen.selectionPopover() || !screen.selectionPopover()->isShown());
+    }
+
+    // The picker holds a picture for every item it offers: each is read at the size of its
+    // avatar, never as large as the stored thumbnail, and a small one is not blown up.
+    void thePickerHoldsSmallPicturesOfTheItems()
+    {
+        const auto withThumbnail = [this](const QString &name, const QSize &size, const QString &primaryID = QString()) {
+            auto document = data().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
+            document->itemID = m_ids.value(name);
+            document->thumbnail = data().dataFolder() + QLatin1Char('/') + document->ID + QStringLiteral("_t.png");
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QVERIFY(picture.save(document->thumbnail));
+            if (!primaryID.isNull())
+                data().getInventoryFromID(m_ids.value(name))->PrimaryDocumentID = primaryID;
+        };
+        withThumbnail("Tent", QSize(229, 280));
+        withThumbnail("Lamp", QSize(256, 128));
+        withThumbnail("Boots", QSize(20, 30));
+        withThumbnail("Map", QSize(229, 280), QStringLiteral("DOC-WITHOUT-THUMBNAIL"));
+        addList("Camp", {});
+        PackingViewController &screen = show();
+        clickRow(screen.mainTableView, 0);
+        QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
+        GenericSelectionVC *picker = contentOf<GenericSelectionVC>(screen.selectionPopover());
+        QVERIFY(picker);
+        QHash<QString, QSize> sizes;
+        for (const auto &record : picker->selectionRecords)
+            sizes.insert(record->name, record->image.size());
+        QCOMPARE(sizes.value("Tent"), QSize(52, 64));
+        QCOMPARE(sizes.value("Lamp"), QSize(64, 32));
+        QCOMPARE(sizes.value("Boots"), QSize(20, 30));
+        QVERIFY(sizes.value("Map").isEmpty()); // its primary document has no thumbnail
+        QVERIFY(sizes.value("stove").isEmpty());
     }
 
     void removingAnItemTakesEveryEntryOfItAndKeepsTheRest()

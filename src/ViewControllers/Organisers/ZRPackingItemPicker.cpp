@@ -1,5 +1,6 @@
 #include "ViewControllers/Organisers/ZRPackingItemPicker.h"
 
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
@@ -7,6 +8,15 @@
 #include "Views/KWTPopoverGeometry.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
+
+namespace {
+
+// A row's picture is a small avatar: each is read at about that size, as the picker holds one
+// for every item of the data set while it is open (a stored thumbnail read whole takes some
+// 250 KB, so a quarter of a gigabyte for a thousand items).
+const QSize kRowPictureBound(64, 64);
+
+} // namespace
 
 ZRPackingItemPicker::ZRPackingItemPicker(const ZRData &store, QObject *parent) : QObject(parent), m_store(store)
 {
@@ -38,7 +48,7 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
                         [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
                             const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
                             if (!path.isEmpty())
-                                row.image = QImage(path);
+                                row.image = ZRImage::readUprightWithin(path, kRowPictureBound);
                         });
     picker.unknownImageName = QStringLiteral("Empty");
     picker.multiSelect = true;
