@@ -1,22 +1,28 @@
 #pragma once
 // While one lives, every worker of the shared thread pool is held busy: work handed to a worker
 // (QtConcurrent::run, the progress overlay) waits until it is released, so what is already done
-// when a click returns was done on the main thread.
+// when a click returns was done on the main thread. Qt itself draws and converts large pictures on
+// these workers and waits for them, so main-thread code that does so waits too: each worker lets
+// itself go after kMostMs, so such a wait ends (and the test fails plainly) instead of hanging.
 
 #include <QSemaphore>
 #include <QThreadPool>
+
+#include <memory>
 
 class HeldWorkers
 {
 public:
     HeldWorkers()
     {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        m_count = pool->maxThreadCount();
         for (int i = 0; i < m_count; ++i)
-            m_pool->start([this] {
-                m_started.release();
-                m_released.acquire();
+            pool->start([state = m_state] {
+                state->started.release();
+                state->released.tryAcquire(1, kMostMs);
             });
-        m_started.acquire(m_count);
+        m_state->started.acquire(m_count);
     }
     ~HeldWorkers() { release(); }
     HeldWorkers(const HeldWorkers &) = delete;
@@ -25,13 +31,18 @@ public:
     // Lets the workers go on before the end of the holder's life.
     void release()
     {
-        m_released.release(m_count);
+        m_state->released.release(m_count);
         m_count = 0;
     }
 
 private:
-    QThreadPool *m_pool = QThreadPool::globalInstance();
-    int m_count = m_pool->maxThreadCount();
-    QSemaphore m_started;
-    QSemaphore m_released;
+    static constexpr int kMostMs = 10000;
+    struct State
+    {
+        QSemaphore started;
+        QSemaphore released;
+    };
+    // Shared with the workers, which may outlive the holder by a moment.
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    int m_count = 0;
 };
