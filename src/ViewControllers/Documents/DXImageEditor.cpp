@@ -11,6 +11,7 @@
 #include "Views/KWTPopover.h"
 #include "Views/ZRAnimation.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
@@ -502,21 +503,38 @@ void DXImageEditor::saveButtonHandler()
         showSaveFailure(zrText("This document has been deleted; the changes cannot be saved."));
         return;
     }
-    const QImage picture = IKV->image();
-    const std::optional<QString> failure =
-        ZRDocumentFiles::replaceImageFiles(picture, m_document->path, m_document->thumbnail);
-    if (failure) {
-        showSaveFailure(*failure);
+    if (m_savingPicture)
         return;
-    }
-    ZRThumbnailCache::shared().invalidateDocument(*m_document);
-    ZRNotificationCenter::defaultCenter().post(ZRNotification::DocRecordSave);
-    // A close question left open would answer for a later opening.
-    if (m_askClosePopover->isShown())
-        m_askClosePopover->close();
-    m_imageChanged = false;
-    showEmptyImage();
-    dismissViewController();
+    // Encoding a large picture takes seconds: it is written on a worker behind the overlay, so
+    // the window stays live meanwhile.
+    m_savingPicture = true;
+    const QImage picture = IKV->image();
+    const ZRM_InventoryDocumentPtr document = m_document;
+    const QString path = document->path;
+    const QString thumbnail = document->thumbnail;
+    QPointer<DXImageEditor> self(this);
+    ZRProgressOverlay::run(
+        this, QStringLiteral("Saving ..."),
+        [picture, path, thumbnail] { return ZRDocumentFiles::replaceImageFiles(picture, path, thumbnail); },
+        [self, document](const std::optional<QString> &failure) {
+            if (self)
+                self->m_savingPicture = false;
+            if (!failure)
+                ZRThumbnailCache::shared().invalidateDocument(*document);
+            if (!self)
+                return;
+            if (failure) {
+                self->showSaveFailure(*failure);
+                return;
+            }
+            ZRNotificationCenter::defaultCenter().post(ZRNotification::DocRecordSave);
+            // A close question left open would answer for a later opening.
+            if (self->m_askClosePopover->isShown())
+                self->m_askClosePopover->close();
+            self->m_imageChanged = false;
+            self->showEmptyImage();
+            self->dismissViewController();
+        });
 }
 
 void DXImageEditor::showSaveFailure(const QString &cause)

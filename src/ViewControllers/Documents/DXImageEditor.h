@@ -168,6 +168,7 @@ private:
     // The rotation was started while cropping: its slider shows over the crop.
     bool m_rotationStartedInCrop = false;
     bool m_imageChanged = false;
+    bool m_savingPicture = false; // the edited picture is being written behind the overlay
     double m_currentRotationAngle = 0;
     double m_sliderAngle = 0;
 };

@@ -5,6 +5,7 @@
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "Views/DragDropImageView.h"
 #include "Views/ZRFileDialog.h"
+#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRWorkspace.h"
 
@@ -20,6 +21,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A picture picked in the grid, read on a worker; null when the file is no readable picture.
+struct PickedPicture
+{
+    QImage picture;
+    static PickedPicture fromFailure(const QString &) { return PickedPicture(); }
+};
 
 QString defaultFileChoice(QWidget *parent, const QString &title)
 {
@@ -115,6 +123,7 @@ void ImageBrowserVC::folderClick()
     const QString path = fileChooser()(this, zrText("Add a document"));
     if (path.isEmpty())
         return;
+    ++m_sourceChoices;
     chooseFile(path);
 }
 
@@ -122,17 +131,27 @@ void ImageBrowserVC::imageBrowserSelectionDidChange(const QString &path)
 {
     if (path.isEmpty())
         return;
-    const QImage picture = ZRImage::readUpright(path);
-    if (picture.isNull()) {
-        // Not a picture after all: stored as the file it is.
-        chooseFile(path);
-        return;
-    }
-    choosePicture(picture, path);
+    // A camera photo takes a while to decode whole (seconds for a large one): it is read on a
+    // worker behind the overlay, so the window stays live. Only the last source chosen counts.
+    const quint64 pick = ++m_sourceChoices;
+    QPointer<ImageBrowserVC> self(this);
+    ZRProgressOverlay::run(
+        this, zrText("Reading ..."), [path] { return PickedPicture{ZRImage::readUpright(path)}; },
+        [self, path, pick](const PickedPicture &read) {
+            if (!self || pick != self->m_sourceChoices)
+                return;
+            if (read.picture.isNull()) {
+                // Not a picture after all: stored as the file it is.
+                self->chooseFile(path);
+                return;
+            }
+            self->choosePicture(read.picture, path);
+        });
 }
 
 void ImageBrowserVC::dropTaken()
 {
+    ++m_sourceChoices;
     mediaBrowser->imageBrowserView->clearSelection();
 }
 

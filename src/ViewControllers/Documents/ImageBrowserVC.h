@@ -46,4 +46,5 @@ private:
 
     MediaSource m_mediaSource = MediaSource::Pictures;
     bool m_focusedOnce = false;
+    quint64 m_sourceChoices = 0; // counts the sources chosen, so a picture read late gives way
 };

@@ -14,6 +14,7 @@
 #include "Views/ZRCalendarPopup.h"
 #include "Views/ZREditorFooter.h"
 #include "Views/ZRFormWidgets.h"
+#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRThumbnailCache.h"
@@ -302,37 +303,73 @@ void ZRDocumentFormVC::save()
         date = zrdate::localDateTime(*day); // the day's first moment, also where its midnight is skipped
     }
 
-    ZRData &store = m_store;
-    const bool isNew = !m_documentRecord;
+    Entry entry;
+    entry.isNew = !m_documentRecord;
+    entry.documentID = entry.isNew ? ZRData::GetUUID() : m_documentRecord->ID;
+    entry.name = name;
+    entry.desc = tagDescCtl->text();
+    entry.date = date;
+    entry.type = qint64(std::max(0, documentTypeCtl->selectedSegment()));
+    if (const std::optional<QString> refusal = refusalToSave(entry.isNew)) {
+        showError(*refusal);
+        return;
+    }
+
+    // The files first: when they cannot be written, nothing else changes. The copy (a film of
+    // gigabytes, a file on a slow disk) and its thumbnail are written on a worker behind the
+    // overlay, so the window stays live; the new files stay under temporary names until the
+    // records take them.
+    const bool keepsItsFile = m_source.kind == SourceKind::File && !entry.isNew
+        && ZRDocumentFiles::isSameFile(m_source.filePath, m_documentRecord->path);
+    if (m_source.kind == SourceKind::None || keepsItsFile) {
+        recordAndSave(entry, nullptr);
+        return;
+    }
+    auto pair = std::make_shared<ZRDocumentPair>(m_store.dataFolder(), entry.documentID);
+    const ZRDocumentSource source{m_source.filePath, m_source.image};
+    const QImage preview = m_preview;
+    m_saving = true;
+    QPointer<ZRDocumentFormVC> self(this);
+    ZRProgressOverlay::run(
+        this, QStringLiteral("Saving ..."), [pair, source, preview] { return pair->stage(source, preview); },
+        [self, pair, entry](std::optional<QString> failure) {
+            if (!self)
+                return; // the popover went meanwhile: nothing is recorded, the staged files go with the pair
+            self->m_saving = false;
+            // The document or its item may have gone while the files were written.
+            if (!failure)
+                failure = self->refusalToSave(entry.isNew);
+            if (!failure)
+                failure = entry.isNew ? pair->swapIn(QString(), QString())
+                                      : pair->swapIn(self->m_documentRecord->path, self->m_documentRecord->thumbnail);
+            if (failure) {
+                pair->rollBack();
+                qWarning("The document's file could not be stored: %s", qPrintable(*failure));
+                self->showError(*failure);
+                return;
+            }
+            self->recordAndSave(entry, pair);
+        });
+}
+
+std::optional<QString> ZRDocumentFormVC::refusalToSave(bool isNew) const
+{
     // The popover may outlive its record while the screen under it works: a save into a deleted
     // document or for a deleted item would store a record naming nothing, or files no record names.
-    if (!isNew && !store.getDocumentfromID(m_documentRecord->ID)) {
-        showError(zrText("This document has been deleted; the changes cannot be saved."));
-        return;
-    }
-    if (isNew && !m_inventoryItemID.isEmpty() && !store.getInventoryFromID(m_inventoryItemID)) {
-        showError(zrText("The item of this document has been deleted; the document cannot be saved."));
-        return;
-    }
-    const QString documentID = isNew ? ZRData::GetUUID() : m_documentRecord->ID;
+    if (!isNew && !m_store.getDocumentfromID(m_documentRecord->ID))
+        return zrText("This document has been deleted; the changes cannot be saved.");
+    if (isNew && !m_inventoryItemID.isEmpty() && !m_store.getInventoryFromID(m_inventoryItemID))
+        return zrText("The item of this document has been deleted; the document cannot be saved.");
+    return std::nullopt;
+}
 
-    // The files first: when they cannot be written, nothing else changes.
-    std::shared_ptr<ZRDocumentPair> pair;
-    const bool keepsItsFile = m_source.kind == SourceKind::File && !isNew
-        && ZRDocumentFiles::isSameFile(m_source.filePath, m_documentRecord->path);
-    if (m_source.kind != SourceKind::None && !keepsItsFile) {
-        pair = std::make_shared<ZRDocumentPair>(store.dataFolder(), documentID);
-        const ZRDocumentSource source{m_source.filePath, m_source.image};
-        std::optional<QString> failure = pair->stage(source, m_preview);
-        if (!failure)
-            failure = pair->swapIn(isNew ? QString() : m_documentRecord->path,
-                                   isNew ? QString() : m_documentRecord->thumbnail);
-        if (failure) {
-            qWarning("The document's file could not be stored: %s", qPrintable(*failure));
-            showError(*failure);
-            return;
-        }
-    }
+void ZRDocumentFormVC::recordAndSave(const Entry &entry, const std::shared_ptr<ZRDocumentPair> &pair)
+{
+    ZRData &store = m_store;
+    const bool isNew = entry.isNew;
+    const QString &documentID = entry.documentID;
+    const QString &name = entry.name;
+    const QDateTime &date = entry.date;
 
     // The records, remembered so that a failed save can put them back.
     ZRM_InventoryDocumentPtr document = m_documentRecord;
@@ -349,7 +386,7 @@ void ZRDocumentFormVC::save()
                 if (other && !other->itemID.isNull() && other->itemID == m_inventoryItemID)
                     hadDocuments = true;
         }
-        document = store.insertNewInventoryDocument(name, tagDescCtl->text(), QStringLiteral(""), QString(), date);
+        document = store.insertNewInventoryDocument(name, entry.desc, QStringLiteral(""), QString(), date);
         document->ID = documentID;
         if (!hadDocuments && item) {
             primaryBefore = item->PrimaryDocumentID;
@@ -362,9 +399,9 @@ void ZRDocumentFormVC::save()
     }
     document->itemID = m_inventoryItemID;
     document->name = name;
-    document->desc = tagDescCtl->text();
+    document->desc = entry.desc;
     document->dateAdded = date;
-    document->type = qint64(std::max(0, documentTypeCtl->selectedSegment()));
+    document->type = entry.type;
     if (pair) {
         document->path = pair->filePath();
         if (!pair->thumbnailPath().isEmpty())

@@ -20,7 +20,11 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 class DragDropImageView;
+class ZRDocumentPair;
 class QCalendarWidget;
 class QLabel;
 class QLineEdit;
@@ -114,7 +118,24 @@ private:
         QImage image;
     };
 
+    // What Save records, read from the form when it was pressed.
+    struct Entry
+    {
+        bool isNew = false;
+        QString documentID;
+        QString name;
+        QString desc;
+        QDateTime date;
+        qint64 type = 0;
+    };
+
     void build();
+    // Why the document cannot be saved now (it, or the item of a new one, was deleted); none
+    // when it can.
+    std::optional<QString> refusalToSave(bool isNew) const;
+    // Records the entry (with the files of `pair`, swapped in, when there are new ones) and saves
+    // behind the overlay; a failed save puts records and files back.
+    void recordAndSave(const Entry &entry, const std::shared_ptr<ZRDocumentPair> &pair);
     // Shows `image`, the preview the stored thumbnail is made from, drawn for a dense screen from
     // its source: the picture, else the file at `path`.
     void showPreview(const QImage &image, const QString &path = QString(), const QImage &picture = QImage());

@@ -5,6 +5,7 @@
 
 #include "FileChoosers.h"
 #include "FileSizeLimit.h"
+#include "HeldWorkers.h"
 #include "LocalZone.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
@@ -18,6 +19,7 @@
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 #include "ViewControllers/Inventory/BulkImportFiles.h"
 #include "Views/DragDropImageView.h"
+#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSegmentedControl.h"
 #include "Views/ZRThumbnailCache.h"
 
@@ -305,8 +307,8 @@ private Q_SLOTS:
         {
             FileSizeLimit limit(128 * 1024);
             QTest::mouseClick(form->saveButton, Qt::LeftButton);
+            KAVLO_TRY_VERIFY(form->errorLabel->isVisible()); // the copy runs behind the overlay
         }
-        QVERIFY(form->errorLabel->isVisible());
         QVERIFY2(form->errorLabel->text().contains(QFileInfo(document->path).fileName()), qPrintable(form->errorLabel->text()));
         QCOMPARE(*document, before);
         QCOMPARE(kavlo::test::fileBytes(document->path), QByteArray("old file"));
@@ -314,6 +316,45 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileBytes(m_store->dataFilePath()), dataFile);
         QCOMPARE(kavlo::test::fileNamesIn(folder()).size(), 3); // no temporary file left
         QCOMPARE(posts.countOf("DocRecordSave"), 0);
+    }
+
+    // The file is copied behind the overlay while the window stays live: with every worker held
+    // busy, Save returns before anything is written or recorded, and the document comes once a
+    // worker is free. An item deleted meanwhile gets no document, and the copy goes again.
+    void theCopyIsWrittenOffTheMainThread()
+    {
+        const QByteArray film(3 * 1024 * 1024 + 17, 'f');
+        for (const bool itemDeleted : {false, true}) {
+            init();
+            const QStringList before = kavlo::test::fileNamesIn(folder());
+            auto form = open(nullptr, QUrl::fromLocalFile(source("Film.mkv", film)));
+            kavlo::test::PostRecorder posts;
+            {
+                // No event loop while they are held: Qt draws and converts large pictures on the
+                // same workers and waits for them.
+                HeldWorkers held;
+                form->saveButton->click();
+                QCOMPARE(kavlo::test::fileNamesIn(folder()), before);
+                QVERIFY(m_store->appData->documents.isEmpty());
+                QVERIFY(ZRProgressOverlay::overlayFor(form.get()));
+                form->saveButton->click(); // a second press saves nothing more
+                if (itemDeleted)
+                    m_store->appData->assetscat.removeAll(m_item);
+            }
+            if (itemDeleted) {
+                KAVLO_TRY_VERIFY(form->errorLabel->isVisible());
+                QVERIFY2(form->errorLabel->text().contains("deleted"), qPrintable(form->errorLabel->text()));
+                QVERIFY(m_store->appData->documents.isEmpty());
+                QCOMPARE(kavlo::test::fileNamesIn(folder()), before);
+                continue;
+            }
+            KAVLO_TRY_COMPARE(posts.countOf("DocRecordSave"), 1);
+            QCOMPARE(m_store->appData->documents.size(), 1);
+            const auto document = m_store->appData->documents.constFirst();
+            QCOMPARE(kavlo::test::fileBytes(document->path), film);
+            QCOMPARE(storedDocument(document->ID).value("ID").toString(), document->ID);
+            QCOMPARE(m_item->PrimaryDocumentID, document->ID);
+        }
     }
 
     void aFailedSaveRestoresRecordsAndFiles()
@@ -731,6 +772,7 @@ private Q_SLOTS:
 
         // A picked photo is stored as PNG, its thumbnail fitted into 229 x 280.
         browser->imageBrowserView->setCurrentIndex(browser->model()->index(3));
+        KAVLO_TRY_VERIFY(!form->sourceImage().isNull()); // read behind the overlay
         QVERIFY(form->dropLabel->isHidden());
         QVERIFY(save(*form));
         auto document = m_store->appData->documents.constLast();
@@ -801,7 +843,7 @@ private Q_SLOTS:
         QVERIFY(form->sourceImage().isNull());
 
         QTest::keyClick(browser->imageBrowserView, Qt::Key_Space);
-        QVERIFY(!form->sourceImage().isNull());
+        KAVLO_TRY_VERIFY(!form->sourceImage().isNull());
         QVERIFY(form->sourceFilePath().isEmpty());
 
         // A file dropped in its place, then the picture clicked again: the picture is picked
@@ -811,10 +853,39 @@ private Q_SLOTS:
         const QModelIndex first = browser->model()->index(0);
         QTest::mouseClick(browser->imageBrowserView->viewport(), Qt::LeftButton, Qt::NoModifier,
                           browser->imageBrowserView->visualRect(first).center());
-        QVERIFY(!form->sourceImage().isNull());
+        KAVLO_TRY_VERIFY(!form->sourceImage().isNull());
         QVERIFY(form->sourceFilePath().isEmpty());
         QVERIFY(save(*form));
         QCOMPARE(QImageReader(document->path).format(), QByteArray("png"));
+    }
+
+    // A photo picked in the grid is decoded on a worker behind the overlay, not in the click: with
+    // every worker held busy the pick returns at once, the source unchanged. When two picks are
+    // read, the one made last is the source, whichever read ends first.
+    void aPickedPhotoIsReadOffTheMainThreadAndTheLastPickCounts()
+    {
+        const QString pictures = ZRMediaLibraryView::picturesFolder();
+        QDir(pictures).removeRecursively();
+        QDir().mkpath(pictures);
+        const auto cleanUp = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(64, 48)).save(pictures + "/a.png"));
+        QVERIFY(kavlo::test::filledImage(Qt::blue, QSize(48, 64)).save(pictures + "/b.png"));
+        auto form = open(nullptr, QUrl(), QImage(), true);
+        auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
+        KAVLO_TRY_COMPARE(browser->model()->rowCount(), 2);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(-1)); // the grid's own thumbnails
+        {
+            HeldWorkers held;
+            browser->imageBrowserView->setCurrentIndex(browser->model()->index(0));
+            QVERIFY(form->sourceImage().isNull());
+            QVERIFY(ZRProgressOverlay::overlayFor(form.get()));
+            browser->imageBrowserView->setCurrentIndex(browser->model()->index(1));
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(form.get()));
+        QCOMPARE(form->sourceImage().size(), QSize(48, 64));
+        QCOMPARE(form->sourceImage().pixelColor(10, 10), QColor(Qt::blue));
+        QVERIFY(form->dropLabel->isHidden());
     }
 
     // A PNG above the image reader's allocation limit (a scan or panorama of some 33 megapixels
@@ -855,6 +926,7 @@ private Q_SLOTS:
                  qPrintable(shown.pixelColor(shown.rect().center()).name()));
 
         browser->imageBrowserView->setCurrentIndex(tile);
+        KAVLO_TRY_COMPARE(form->sourceFilePath(), scan);
         const QImage preview = form->previewImage();
         QVERIFY2(kavlo::test::colorNear(preview.pixelColor(preview.rect().center()), colour, 24),
                  qPrintable(preview.pixelColor(preview.rect().center()).name()));

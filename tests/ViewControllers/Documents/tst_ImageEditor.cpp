@@ -5,6 +5,7 @@
 // and the close question. Pictures of the editor are saved (in KAVLO_SCREENSHOT_DIR when set).
 
 #include "FileSizeLimit.h"
+#include "HeldWorkers.h"
 #include "ItemsScreenFixture.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
@@ -25,6 +26,7 @@
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QDir>
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -236,12 +239,13 @@ private Q_SLOTS:
         QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
         editor()->sliderCtl->setValue(90);
         QVERIFY(editor()->imageChanged());
+        QPointer<QMessageBox> alert;
         {
             FileSizeLimit full(64);
             QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+            // The picture is written behind the overlay.
+            KAVLO_TRY_VERIFY((alert = m_screen->window()->findChild<QMessageBox *>(QStringLiteral("saveErrorAlert"))));
         }
-        auto *alert = m_screen->window()->findChild<QMessageBox *>(QStringLiteral("saveErrorAlert"));
-        QVERIFY(alert);
         KAVLO_TRY_VERIFY(alert->isVisible());
         QCOMPARE(alert->text(), QStringLiteral("Error saving the file."));
         QVERIFY(alert->informativeText().startsWith(
@@ -257,6 +261,34 @@ private Q_SLOTS:
         // The editor stays with its change, to try again or close.
         QVERIFY(editor()->isPresented());
         QVERIFY(editor()->imageChanged());
+    }
+
+    // A large picture takes seconds to encode: Save writes it on a worker behind the overlay, the
+    // window live meanwhile. With every worker held busy, the click returns with the files as they
+    // were and the editor still open; once a worker is free, both files are replaced and it closes.
+    void theEditedPictureIsWrittenOffTheMainThread()
+    {
+        // Small enough that Qt converts it without workers: they are held below.
+        const auto document = addDocument("Front", "png", quarters(200, 120));
+        const QByteArray file = kavlo::test::fileBytes(document->path);
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(90);
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        kavlo::test::PostRecorder posts;
+        {
+            // No event loop while they are held: Qt draws large pictures on the same workers.
+            HeldWorkers held;
+            editor()->saveButton->click();
+            QCOMPARE(kavlo::test::fileBytes(document->path), file);
+            QVERIFY(editor()->isPresented());
+            QVERIFY(ZRProgressOverlay::overlayFor(editor()));
+            QCOMPARE(posts.countOf(ZRNotification::DocRecordSave), 0);
+        }
+        waitClosed();
+        QCOMPARE(posts.countOf(ZRNotification::DocRecordSave), 1);
+        QCOMPARE(QImage(document->path).size(), QSize(120, 200));
+        QCOMPARE(QImage(document->thumbnail).size(), QSize(120, 200));
     }
 
     // The screen under the editor (or the phone) may delete the document while its picture is
