@@ -9,10 +9,12 @@
 #include "Views/ZRImages.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -869,9 +871,49 @@ void AlbumCollectionView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace:
         act(AlbumSlideAction::Delete);
         return;
+    case Qt::Key_F10:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            event->accept();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()), event->modifiers());
+            contextMenuEvent(&menu);
+            return;
+        }
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     default:
         QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+void AlbumCollectionView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore(); // a click has the slide's own buttons
+        return;
+    }
+    event->accept();
+    const QPair<int, int> selected =
+        m_sections && !m_selectedDocumentID.isNull() ? m_sections->indexOfDocument(m_selectedDocumentID) : qMakePair(-1, -1);
+    if (selected.first < 0)
+        return;
+    scrollToSlide(selected.first, selected.second);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("slideMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString documentID = m_selectedDocumentID;
+    for (int index = 0; index < ActionCount; ++index) {
+        const auto action = AlbumSlideAction(index);
+        QAction *entry = menu->addAction(zrText(ActionLooks[index].toolTip));
+        entry->setEnabled(isActionEnabled(selected.first, selected.second, action));
+        // The slide is found again when chosen: the album may have been reloaded meanwhile.
+        connect(entry, &QAction::triggered, this, [this, documentID, action] {
+            const QPair<int, int> at = m_sections ? m_sections->indexOfDocument(documentID) : qMakePair(-1, -1);
+            if (at.first >= 0 && isActionEnabled(at.first, at.second, action))
+                Q_EMIT actionTriggered(at.first, at.second, action);
+        });
+    }
+    const QRect slide = slideRect(selected.first, selected.second);
+    menu->popup(viewport()->mapToGlobal(slide.center()));
 }
 
 void AlbumCollectionView::leaveEvent(QEvent *event)

@@ -145,6 +145,10 @@ protected:
     // The keyboard reaches the slides as the mouse does: the arrow keys select one, Return opens
     // its document (as a double click does) and Delete asks to delete it (as its button does).
     void keyPressEvent(QKeyEvent *event) override;
+    // The menu key (or Shift+F10) offers every button of the selected slide, so the keyboard
+    // reaches those that have no key of their own (Show in the file manager, Document details,
+    // Edit the item, Go to the item); a button that is off is off there too.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     struct Hit

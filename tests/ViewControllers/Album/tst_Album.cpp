@@ -24,6 +24,7 @@
 #include "Views/ZRImageButton.h"
 #include "Views/ZRSegmentedControl.h"
 
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QImageWriter>
 #include <QJsonArray>
@@ -31,6 +32,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -708,6 +710,71 @@ private Q_SLOTS:
         ask->close();
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(m_store->getDocumentfromID(documents.at(shown)->ID));
+    }
+
+    // The slide's other buttons (details, edit, go to the item, show in the file manager) have no
+    // key: the menu key offers all six for the selected slide, those that are off stay off.
+    void theMenuKeyOffersEveryButtonOfTheSelectedSlide()
+    {
+        const auto withoutFile = addDocument(QStringLiteral("Receipt"), m_item);
+        QFile::remove(withoutFile->path);
+        withoutFile->path.clear();
+        const auto photo = addDocument(QStringLiteral("Photo"), m_item);
+        AlbumViewController &album = openAlbum();
+        album.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&album));
+        view().setFocus(Qt::TabFocusReason);
+        QSignalSpy actions(&view(), &AlbumCollectionView::actionTriggered);
+        const auto menuKey = [&] {
+            QContextMenuEvent press(QContextMenuEvent::Keyboard, QPoint(5, 5), view().mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&view(), &press);
+            return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        };
+
+        QVERIFY(!menuKey()); // no slide selected: nothing to offer
+        QTest::keyClick(&view(), Qt::Key_Right);
+        QCOMPARE(view().selectedDocumentID(), withoutFile->ID);
+        QMenu *menu = menuKey();
+        QVERIFY(menu);
+        QStringList titles;
+        QList<bool> enabled;
+        for (const QAction *entry : menu->actions()) {
+            titles << entry->text();
+            enabled << entry->isEnabled();
+        }
+        QCOMPARE(titles, (QStringList{QStringLiteral("Open with the default application"),
+                                      QStringLiteral("Show in the file manager"), QStringLiteral("Document details"),
+                                      QStringLiteral("Edit the item"), QStringLiteral("Go to the item"),
+                                      QStringLiteral("Delete the document")}));
+        QCOMPARE(enabled, (QList<bool>{false, false, true, true, true, true}));
+        menu->actions().at(int(AlbumSlideAction::JumpToItem))->trigger();
+        menu->close();
+        QCOMPARE(actions.count(), 1);
+        QCOMPARE(actions.at(0).at(2).value<AlbumSlideAction>(), AlbumSlideAction::JumpToItem);
+        QCOMPARE(view().selectedDocumentID(), withoutFile->ID);
+
+        // The slide with its file: every entry is on, and Details opens its popover.
+        QTest::keyClick(&view(), Qt::Key_Right);
+        QCOMPARE(view().selectedDocumentID(), photo->ID);
+        menu = menuKey();
+        QVERIFY(menu);
+        for (const QAction *entry : menu->actions())
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+        menu->actions().at(int(AlbumSlideAction::Details))->trigger();
+        menu->close();
+        QCOMPARE(actions.count(), 2);
+        QCOMPARE(actions.at(1).at(2).value<AlbumSlideAction>(), AlbumSlideAction::Details);
+        KWTPopover::closePopoversOf(&album);
+
+        // Shift+F10 opens the same menu, for a keyboard without a menu key.
+        album.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&album));
+        view().setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&view(), Qt::Key_F10, Qt::ShiftModifier);
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 6);
+        menu->close();
     }
 
     void dragCarriesOnlyAFileThatIsThere()
