@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto again = ImportModel::openBackSyncFromData(written, &reason);
     if (!again)
         fail("an item written back does not decode:", reason);
-    if (!(*again == *item))
+    // What the message held beyond a double's range is noted on the item, not written back.
+    BACKSYNC_InventoryItem expected = *item;
+    expected.unheldNumbers.clear();
+    if (!(*again == expected))
         fail("an item written back decodes to another item:", QString::fromUtf8(written));
 
     const QV_InventoryItemPtr stored = store.newItemFromIOS(*item);

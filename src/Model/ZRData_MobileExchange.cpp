@@ -26,19 +26,26 @@ QV_InventoryItemPtr ZRData::newItemFromIOS(const BACKSYNC_InventoryItem &receive
 
 void QV_InventoryItem::updateFromIOS(const BACKSYNC_InventoryItem &received)
 {
+    // A number the message held but no double can keeps what is stored.
+    const auto copyNumber = [&received](ZRNumber &stored, const ZRNumber &value, QLatin1String key) {
+        for (const BACKSYNC_InventoryItem::UnheldNumber &unheld : received.unheldNumbers)
+            if (unheld.key == key)
+                return;
+        stored = value;
+    };
     Name = received.Name;
     desc = received.desc;
     locationID = received.locationID;
     roomID = received.roomID;
     collectionID = received.collectionID;
     serialNumber = received.serialNumber;
-    quantity = received.quantity;
-    weight = received.weight;
+    copyNumber(quantity, received.quantity, QLatin1String("quantity"));
+    copyNumber(weight, received.weight, QLatin1String("weight"));
     material = received.material;
-    yearBuilt = received.yearBuilt;
+    copyNumber(yearBuilt, received.yearBuilt, QLatin1String("year_built"));
     make = received.make;
     model = received.model;
-    purchasePrice = received.purchasePrice;
+    copyNumber(purchasePrice, received.purchasePrice, QLatin1String("purchase_price"));
     purchaseTS = received.purchaseTS;
     trackValues = true;
 }
@@ -49,8 +56,16 @@ std::shared_ptr<BACKSYNC_InventoryItem> ImportModel::openBackSyncFromData(const 
         *error = QString();
     QString reason;
     try {
-        if (auto item = zrjson::fromJson<BACKSYNC_InventoryItem>(data, &reason))
+        // One number out of range (a peer's "1e400") leaves that field unread, not the whole item.
+        auto item = std::make_shared<BACKSYNC_InventoryItem>();
+        zrjson::SaxReader reader;
+        reader.setNumbersBeyondRangeSkipped(true);
+        QByteArray text = data;
+        if (reader.parse(text, item.get(), zrjson::schemaOf<BACKSYNC_InventoryItem>(), &reason)) {
+            for (const zrjson::SaxReader::SkippedNumber &skipped : reader.skippedNumbers())
+                item->unheldNumbers.append({skipped.key, skipped.text});
             return item;
+        }
     } catch (const std::exception &e) {
         reason = QString::fromUtf8(e.what());
         qWarning("Read error: %s", qPrintable(reason));

@@ -814,6 +814,13 @@ bool SaxReader::end()
 
 bool SaxReader::Null()
 {
+    if (!m_numbersBeyondRange.isEmpty() && m_stream && !m_stack.empty()) {
+        const auto it = m_numbersBeyondRange.constFind(m_stream->Tell());
+        if (it != m_numbersBeyondRange.constEnd()) {
+            skipNumber(*it);
+            return true;
+        }
+    }
     return scalar(rapidjson::Value());
 }
 
@@ -943,11 +950,94 @@ bool SaxReader::Key(const char *text, rapidjson::SizeType length, bool)
     Frame &frame = m_stack.back();
     if (frame.kind == Frame::Record) {
         frame.field = frame.schema->find(text, length, frame.guess);
-        if (m_rootListsRequired && m_stack.size() == 1)
+        if ((m_rootListsRequired || m_numbersBeyondRangeSkipped) && m_stack.size() == 1)
             m_rootKey = textFromUtf8(text, length);
+        if (m_numbersBeyondRangeSkipped)
+            m_key = textFromUtf8(text, length);
     }
     return true;
 }
+
+void SaxReader::skipNumber(const QString &text)
+{
+    Frame &frame = m_stack.back();
+    QString key = m_rootKey;
+    if (frame.kind == Frame::Record) {
+        // The field keeps what it holds.
+        frame.field = nullptr;
+        key = m_stack.size() == 1 ? m_key : m_rootKey + QLatin1Char('.') + m_key;
+    }
+    m_skippedNumbers.append({key, text});
+}
+
+namespace {
+
+// Rewrites in place, at the same length, each number of `text` (outside its texts) that a double
+// cannot hold as a null, noting its original text (its first 40 characters) by the offset the
+// null ends at. A number RapidJSON would refuse for its written exponent alone although a double
+// holds it ("0e400") is written in its short form. RapidJSON stops the whole parse at such numbers
+// before they reach the handler.
+void takeOutNumbersBeyondRange(char *begin, char *end, QHash<size_t, QString> &taken)
+{
+    const auto isNumberChar = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    for (char *p = begin; p < end;) {
+        const char c = *p;
+        if (c == '"') {
+            // To the closing quote: one not escaped by an odd run of backslashes.
+            char *q = p + 1;
+            for (;;) {
+                q = static_cast<char *>(std::memchr(q, '"', size_t(end - q)));
+                if (!q) {
+                    q = end;
+                    break;
+                }
+                const char *b = q;
+                while (b > p + 1 && b[-1] == '\\')
+                    --b;
+                if ((q - b) % 2 == 0)
+                    break;
+                ++q;
+            }
+            p = q < end ? q + 1 : end;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++p;
+            continue;
+        }
+        char *tokenEnd = p;
+        while (tokenEnd < end && isNumberChar(*tokenEnd))
+            ++tokenEnd;
+        const size_t length = size_t(tokenEnd - p);
+        char *exponent = std::find_if(p, tokenEnd, [](char d) { return d == 'e' || d == 'E'; });
+        // Without an exponent only a very long number can go past a double's range.
+        if (exponent != tokenEnd || length > 300) {
+            const std::optional<JsonNumber> number = readNumber(p, length);
+            long written = 0;
+            for (const char *e = exponent + 1; e < tokenEnd; ++e)
+                if (*e >= '0' && *e <= '9')
+                    written = qMin(written * 10 + (*e - '0'), 100000L);
+            if (!number && length >= 4) {
+                taken.insert(size_t(p - begin) + 4, QString::fromLatin1(p, qsizetype(qMin<size_t>(length, 40))));
+                std::memcpy(p, "null", 4);
+                std::memset(p + 4, ' ', length - 4);
+            } else if (number && number->kind == JsonNumber::Double && exponent != tokenEnd && exponent[1] != '-'
+                       && written > 300) {
+                char shortest[32];
+                const auto [at, ec] = std::to_chars(shortest, shortest + sizeof shortest, number->d);
+                if (ec == std::errc() && size_t(at - shortest) <= length) {
+                    std::memcpy(p, shortest, size_t(at - shortest));
+                    std::memset(p + (at - shortest), ' ', length - size_t(at - shortest));
+                }
+            }
+        }
+        p = tokenEnd;
+    }
+}
+
+} // namespace
 
 bool SaxReader::rootListRequired()
 {
@@ -984,10 +1074,14 @@ bool SaxReader::parse(QByteArray &text, void *root, const SaxSchema &schema, QSt
     m_rootSeen = m_rootIsObject = false;
     m_stack.clear();
     m_failure.clear();
+    m_skippedNumbers.clear();
+    m_numbersBeyondRange.clear();
     // The reader's recursion is bounded by the depth limit: start() refuses a container before the
     // reader descends into it.
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
     const size_t skip = repairOtherWritersText(text);
+    if (m_numbersBeyondRangeSkipped)
+        takeOutNumbersBeyondRange(text.data() + skip, text.data() + text.size(), m_numbersBeyondRange);
     rapidjson::InsituStringStream stream(text.data() + skip);
     m_stream = &stream;
     m_length = size_t(text.size());

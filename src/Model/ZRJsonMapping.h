@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <rapidjson/document.h>
@@ -218,6 +220,16 @@ public:
     // A list of the root record holding anything but a list or null fails the parse, instead of
     // reading as no list: a data set read without its items must not pass for one.
     void setRootListsRequired(bool required) { m_rootListsRequired = required; }
+    // A number beyond a double's range ("1e400") is passed over, leaving its field unread, and
+    // noted by its key instead of failing the parse: one such value must not lose a whole
+    // message. A data file keeps failing on it, so that it is never written over.
+    void setNumbersBeyondRangeSkipped(bool skipped) { m_numbersBeyondRangeSkipped = skipped; }
+    struct SkippedNumber
+    {
+        QString key;   // "quantity" in the root record, "photos.type" in a record of its list
+        QString text;  // the number as written, its first 40 characters
+    };
+    const QList<SkippedNumber> &skippedNumbers() const { return m_skippedNumbers; }
 
     // Parses `text` in place into `root`, which must be a JSON object read through `schema`.
     bool parse(QByteArray &text, void *root, const SaxSchema &schema, QString *error);
@@ -269,6 +281,7 @@ private:
     bool end();
     // At the root, with lists required: sets the failure of a list key holding no list; true then.
     bool rootListRequired();
+    void skipNumber(const QString &text);
 
     std::vector<Frame> m_stack;
     std::atomic<int> *m_progress = nullptr;
@@ -281,6 +294,10 @@ private:
     bool m_rootIsObject = false;
     bool m_rootListsRequired = false;
     QString m_rootKey; // the root record's key being read, while lists are required
+    bool m_numbersBeyondRangeSkipped = false;
+    QString m_key; // the key being read, while such numbers are skipped
+    QList<SkippedNumber> m_skippedNumbers;
+    QHash<size_t, QString> m_numbersBeyondRange; // taken out before the parse, by where their null ends
     QString m_failure;
     struct Caches;
     std::unique_ptr<Caches> m_caches;

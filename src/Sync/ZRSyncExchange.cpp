@@ -327,6 +327,9 @@ void ZRSyncExchange::itemComplete()
     } else if (received->ID.isEmpty()) {
         m_log(QStringLiteral("    [321] Refused an item without an ID"));
     } else {
+        for (const BACKSYNC_InventoryItem::UnheldNumber &unheld : std::as_const(received->unheldNumbers))
+            m_log(QStringLiteral("    [322] Item %1: \"%2\" holds %3, a number too large to keep; it was left out")
+                      .arg(received->ID, unheld.key, unheld.text));
         // Nothing is read while the data set is saved: the phone waits for the acknowledgement.
         const auto stored = [this](bool ok) {
             if (m_finished)

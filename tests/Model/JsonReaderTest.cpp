@@ -276,7 +276,7 @@ TEST_F(Doors, NumbersAreReadExactlyThroughEveryDoor)
     }
 }
 
-TEST_F(Doors, NumbersNoDoubleCanHoldAreRefused)
+TEST_F(Doors, NumbersNoDoubleCanHoldAreRefusedByTheDataFileAndLeftOutOfAnItemMessage)
 {
     // Accepted by the grammar and by RapidJSON's own range check, but past the largest double.
     for (const QByteArray text : {"10.0e308", "-17976931348623159.0e292", "1797693134862315900000.0e288"}) {
@@ -288,7 +288,14 @@ TEST_F(Doors, NumbersNoDoubleCanHoldAreRefused)
 
         startAfresh();
         EXPECT_TRUE(restoreDataSet("{\"a_cat\":[{\"purchase_price\":" + text + "}]}").has_value());
-        EXPECT_TRUE(decodeMessage("{\"ID\":\"C\",\"weight\":" + text + "}").has_value());
+        // The phone's item keeps the rest of what it says; the number is noted by its key.
+        BACKSYNC_InventoryItemPtr message;
+        ASSERT_FALSE(decodeMessage("{\"ID\":\"C\",\"weight\":" + text + ",\"name\":\"Kept\"}", &message).has_value());
+        EXPECT_EQ(message->Name, QStringLiteral("Kept"));
+        EXPECT_TRUE(message->weight.isNull());
+        ASSERT_EQ(message->unheldNumbers.size(), 1);
+        EXPECT_EQ(message->unheldNumbers.at(0).key, QStringLiteral("weight"));
+        EXPECT_EQ(message->unheldNumbers.at(0).text, QString::fromLatin1(text.left(40)));
     }
 }
 

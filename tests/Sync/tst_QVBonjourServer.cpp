@@ -459,6 +459,35 @@ private Q_SLOTS:
         QVERIFY(stored->make.isNull());
     }
 
+    void numberBeyondADoublesRangeLeavesOnlyThatFieldOut()
+    {
+        auto stored = std::make_shared<QV_InventoryItem>();
+        stored->ID = QStringLiteral("K");
+        stored->Name = QStringLiteral("Old name");
+        stored->quantity = 3;
+        m_store->appData->assetscat.append(stored);
+
+        Phone phone;
+        QVERIFY(phone.startExchange(port()));
+        const QByteArray image = jpeg(20, 20).toBase64();
+        phone.send(framed(R"({"ID":"K","name":"New name","quantity":1e400,"weight":2.5,"photos":[{"ID":"KP",)"
+                          R"("type":-1e999,"image_data":")" + image + R"("}]})"));
+        QVERIFY(phone.receiveAck());
+        QCOMPARE(stored->Name, QStringLiteral("New name"));
+        QCOMPARE(stored->quantity.toInt(), 3);
+        QCOMPARE(stored->weight.toDouble(), 2.5);
+        const ZRM_InventoryDocumentPtr photo = document(QStringLiteral("KP"));
+        QVERIFY(photo);
+        QVERIFY(photo->type.isNull());
+        QVERIFY(logHas(QStringLiteral(R"(    [322] Item K: "quantity" holds 1e400, a number too large to keep)")));
+        QVERIFY(logHas(QStringLiteral(R"(    [322] Item K: "photos.type" holds -1e999)")));
+        QVERIFY(!logHas(QStringLiteral("[320]")));
+        // The data file that was saved reads back.
+        KAVLO_TRY_VERIFY(dataFile().value(QStringLiteral("a_cat")).toArray().size() == 1);
+        QCOMPARE(dataFile().value(QStringLiteral("a_cat")).toArray().at(0).toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("New name"));
+    }
+
     void knownItemIsUpdatedInPlace()
     {
         auto stored = std::make_shared<QV_InventoryItem>();

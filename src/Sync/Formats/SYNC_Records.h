@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -184,6 +185,16 @@ public:
     SYNC_Number purchasePrice;
     ZRRecordList<BACKSYNC_InventoryPhoto> photos;
     QString PrimaryDocumentID;    // read, not applied: the primary document comes from the photos
+
+    // Not part of the message: its numbers too large for a double ("1e400"), read as nothing, by
+    // key ("quantity", "photos.type") and text. A stored item keeps its value of such a key.
+    struct UnheldNumber
+    {
+        QString key;
+        QString text;
+        bool operator==(const UnheldNumber &) const = default;
+    };
+    QList<UnheldNumber> unheldNumbers;
 
     // Compact UTF-8 JSON of the message.
     QByteArray toJSON() const;

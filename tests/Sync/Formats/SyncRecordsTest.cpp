@@ -374,6 +374,75 @@ TEST(SyncItemUpdate, ReplacesTheFourteenFieldsAndKeepsTheRest)
     EXPECT_EQ(item.customD, before.customD);
 }
 
+TEST(SyncItemUpdate, ANumberBeyondADoublesRangeKeepsTheStoredValueAndTheRestIsTaken)
+{
+    // Each number field of the message, and a photo's type, past a double's range: the item is
+    // read, the stored value of that field stays, the fields beside it are taken.
+    struct Case
+    {
+        const char *key;
+        ZRNumber QV_InventoryItem::*field;
+    };
+    const Case cases[] = {
+        {"quantity", &QV_InventoryItem::quantity},
+        {"weight", &QV_InventoryItem::weight},
+        {"year_built", &QV_InventoryItem::yearBuilt},
+        {"purchase_price", &QV_InventoryItem::purchasePrice},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        QV_InventoryItem item = *storedItem();
+        item.yearBuilt = 1901;
+        const ZRNumber before = item.*c.field;
+        const QByteArray message = QByteArrayLiteral(R"({"ID":"ITEM-1","name":"Viola","quantity":2,"weight":1.5,)")
+            + R"("year_built":1999,"purchase_price":10.5,")" + c.key + R"(":-1e400,"extra":1E999,)"
+            + R"("photos":[{"ID":"P","type":2e308}]})";
+        const BACKSYNC_InventoryItemPtr received = decode(message);
+        ASSERT_TRUE(received);
+        EXPECT_EQ(received->Name, "Viola");
+        ASSERT_EQ(received->photos.size(), 1);
+        EXPECT_TRUE(received->photos.at(0)->type.isNull());
+        EXPECT_EQ(received->unheldNumbers,
+                  (QList<BACKSYNC_InventoryItem::UnheldNumber>{{QString::fromLatin1(c.key), QStringLiteral("-1e400")},
+                                                               {QStringLiteral("extra"), QStringLiteral("1E999")},
+                                                               {QStringLiteral("photos.type"), QStringLiteral("2e308")}}));
+
+        item.updateFromIOS(*received);
+        EXPECT_EQ(item.Name, "Viola");
+        EXPECT_EQ(item.*c.field, before);
+        for (const Case &other : cases) {
+            if (other.field != c.field)
+                EXPECT_FALSE((item.*other.field).isNull()) << other.key;
+        }
+        EXPECT_EQ(item.quantity.toInt(), c.field == &QV_InventoryItem::quantity ? 1 : 2);
+        EXPECT_EQ(item.purchasePrice.toDouble(), c.field == &QV_InventoryItem::purchasePrice ? 12000 : 10.5);
+    }
+}
+
+TEST(SyncItemMessage, OnlyNumbersOutsideTextsAreTakenOutAndAZeroOfAnyExponentIsKept)
+{
+    // Texts that look like numbers, escaped quotes before them, and numbers a double holds
+    // although RapidJSON alone refuses how they are written.
+    const BACKSYNC_InventoryItemPtr received = decode(
+        R"({"ID":"Z","name":"1e400 \"2e999\" \\","desc":"\\\"3e999","quantity":0e400,"weight":-0.0E999,)"
+        R"("year_built":1e-400,"purchase_price":1.7976931348623157e308,"serial_number":"-1e400"})");
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->Name, R"(1e400 "2e999" \)");
+    EXPECT_EQ(received->desc, R"(\"3e999)");
+    EXPECT_EQ(received->serialNumber, "-1e400");
+    EXPECT_EQ(received->quantity.toDouble(), 0.0);
+    EXPECT_FALSE(received->quantity.isNull());
+    EXPECT_EQ(received->weight.toDouble(), 0.0);
+    EXPECT_EQ(received->yearBuilt.toDouble(), 0.0);
+    EXPECT_EQ(received->purchasePrice.toDouble(), std::numeric_limits<double>::max());
+    EXPECT_TRUE(received->unheldNumbers.isEmpty());
+
+    // Still refused: what is not JSON.
+    QString reason;
+    EXPECT_FALSE(decode(R"({"ID":"Z","quantity":1e400)", &reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
 TEST_F(StoreFixture, NewItemFromThePhoneKeepsItsIdAndStartsEmpty)
 {
     loadFresh();
