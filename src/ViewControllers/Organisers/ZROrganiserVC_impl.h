@@ -122,10 +122,10 @@ void ZROrganiserListVC<Record>::useEditor(void (Owner::*setRecord)(const RecordP
             return editor->locationRecord;
         else if constexpr (requires { editor->tagRecord; })
             return editor->tagRecord;
-        else if constexpr (requires { editor->packingRecord; })
+        else {
+            static_assert(requires { editor->packingRecord; }, "an organiser editor names the record it holds");
             return editor->packingRecord;
-        else
-            return nullptr;
+        }
     };
     m_makeEditor = [this, setRecord](const RecordPtr &record) -> QWidget * {
         auto *editor = new Editor(store());
