@@ -551,6 +551,41 @@ private Q_SLOTS:
         QCOMPARE(saved->rooms.first()->name, QString("Attic"));
     }
 
+    // A new record whose save failed stays in the list, held by its editor for the next Save: once
+    // it is deleted from the list, that editor closes too, and nothing reports it saved.
+    void deletingTheRecordANewEditorKeptAfterAFailedSaveClosesIt()
+    {
+        model().collections << named<ZRM_Collections>("Coins");
+        CollectionsVC &collections = show<CollectionsVC>();
+        QDir().mkpath(data().dataFilePath()); // the write fails
+        QTest::mouseClick(collections.addButtonL, Qt::LeftButton);
+        ZRRecordEditor *editor = recordEditor();
+        QVERIFY(editor);
+        editor->nameCtl->setText("Stamps");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!editor->errorLabel->isHidden());
+        QVERIFY(kavlo::test::backgroundWorkDone(editor));
+        QDir(data().dataFilePath()).removeRecursively();
+
+        // The list shows the new collection at its next reload, here the search.
+        collections.searchField->setText("St");
+        QCOMPARE(shownNames(), QStringList({"Stamps"}));
+        clickRow(collections.mainTableView, 0);
+        QTest::mouseClick(collections.deleteButtonL, Qt::LeftButton);
+        PostRecorder posted;
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::dataReFetched));
+        KAVLO_TRY_VERIFY(!collections.editObjectPopover());
+        QVERIFY(kavlo::test::backgroundWorkDone(&collections));
+        collections.searchField->clear();
+        QCOMPARE(shownNames(), QStringList({"Coins"}));
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(saved->collections.size(), 1);
+        QCOMPARE(saved->collections.first()->name, QString("Coins"));
+    }
+
     // The item editor opened from the item list stays open beside it: a Save after the item's
     // location was deleted must not give the item the gone location back.
     void anItemEditorOpenAcrossTheDeleteDoesNotBringTheLocationBack()

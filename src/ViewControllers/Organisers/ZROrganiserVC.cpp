@@ -629,6 +629,11 @@ void ZROrganiserVC::openRecordEditor(const ZROrganiserRecord &record, QWidget *a
     zrlisttable::showAtAnchorOrRow(m_editObjectPopover, anchor, mainTableView, row);
 }
 
+ZROrganiserRecord ZROrganiserVC::recordOfEditor(QWidget *) const
+{
+    return m_editedRecord;
+}
+
 void ZROrganiserVC::objectSaved()
 {
     reloadMaster();
@@ -666,7 +671,7 @@ void ZROrganiserVC::objectDeleteNotifHandler()
     m_deleteItemObject.reset();
     deleteRecord(record);
     // Its editor, still open, would save into a record no list holds and report it done.
-    if (m_editedRecord == record)
+    if (m_editObjectPopover && recordOfEditor(m_editObjectPopover->contentViewController()) == record)
         KWTPopover::release(m_editObjectPopover);
     reloadMaster();
     disableItemSelectionCommands(true);

@@ -210,6 +210,9 @@ protected:
     // Whether the record editor shown has saved, so its kind's save notification may close it;
     // a screen whose save notification has other senders keeps an editor still in use open.
     virtual bool editorHasSaved(QWidget *editor) const { Q_UNUSED(editor) return true; }
+    // The record the record editor shown holds now: the one it was opened for, or for a new one
+    // the record its failed save made and keeps for the next Save; none while it has made none.
+    virtual ZROrganiserRecord recordOfEditor(QWidget *editor) const;
 
     QWidget *detailColumn() const { return m_detailColumn; }
 
@@ -331,6 +334,7 @@ protected:
     // Removes the record through the store's own delete, then renumbers.
     void deleteRecord(const ZROrganiserRecord &record) override;
     QWidget *makeRecordEditor(const ZROrganiserRecord &record) override;
+    ZROrganiserRecord recordOfEditor(QWidget *editor) const override;
 
     // The record editor is an Editor made for the store, given the record by `setRecord` (none:
     // a new record), told CanReorder where it takes it, and filled.
@@ -340,6 +344,7 @@ protected:
 private:
     const StoreCalls m_calls;
     std::function<QWidget *(const RecordPtr &)> m_makeEditor;
+    std::function<RecordPtr(QWidget *)> m_editorRecord;
     QHash<QString, double> m_valueDict;
 };
 

@@ -102,9 +102,31 @@ QWidget *ZROrganiserListVC<Record>::makeRecordEditor(const ZROrganiserRecord &re
 }
 
 template<class Record>
+ZROrganiserRecord ZROrganiserListVC<Record>::recordOfEditor(QWidget *editor) const
+{
+    return m_editorRecord ? ZROrganiserRecord(m_editorRecord(editor)) : ZROrganiserVC::recordOfEditor(editor);
+}
+
+template<class Record>
 template<class Editor, class Owner>
 void ZROrganiserListVC<Record>::useEditor(void (Owner::*setRecord)(const RecordPtr &))
 {
+    // The editors keep their record under the name of its kind.
+    m_editorRecord = [](QWidget *content) -> RecordPtr {
+        const auto *editor = dynamic_cast<const Editor *>(content);
+        if (!editor)
+            return nullptr;
+        if constexpr (requires { editor->objectRecord; })
+            return editor->objectRecord;
+        else if constexpr (requires { editor->locationRecord; })
+            return editor->locationRecord;
+        else if constexpr (requires { editor->tagRecord; })
+            return editor->tagRecord;
+        else {
+            static_assert(requires { editor->packingRecord; }, "an organiser editor names the record it holds");
+            return editor->packingRecord;
+        }
+    };
     m_makeEditor = [this, setRecord](const RecordPtr &record) -> QWidget * {
         auto *editor = new Editor(store());
         (editor->*setRecord)(record);
