@@ -378,6 +378,26 @@ private slots:
         QCOMPARE(filtered.filterNames(), QStringLiteral("(Cameras)"));
     }
 
+    // The title page's total is the sum of the location totals as they print, in whole units: three
+    // locations of $2.50 each print $2 apiece and $6 in all, where the total used to be the unrounded
+    // $7.50 and print as $8.
+    void estateListTotalAddsUpItsLocations()
+    {
+        ReportStore data;
+        for (const char *name : {"Attic", "Barn", "Cellar"})
+            data.addItem(QStringLiteral("Chair"), data.store->insertNewLocation(QString::fromLatin1(name), {}, {}),
+                         nullptr, 2.5);
+        ZREstateListOptions options;
+        options.includeAll = true;
+        EstateListReport report(*data.store, ZRReportPaper::Letter, estateTitles(), {}, options);
+        QStringList totals;
+        for (const Step &step : report.steps())
+            if (step.kind == Step::Text && step.style == ZRReportStyle::LocationValueInfo)
+                totals << step.text;
+        QCOMPARE(totals, (QStringList{"$2", "$2", "$2"}));
+        QCOMPARE(report.titlePageTotal(), std::optional<QString>(QStringLiteral("$6")));
+    }
+
     // Many items over several pages: the page count is the pages the groups fill and no total
     // stands on the footer's line.
     void estateListAcrossPages()

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QRawFont>
@@ -504,6 +505,52 @@ private slots:
         for (int y = ruleY + 3; y < report.pageHeight() - 25; ++y)
             for (int x = 0; x < title.width(); ++x)
                 QVERIFY2(qGray(title.pixel(x, y)) > 230, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+    }
+
+    // A subtitle too long for the title page (a packing list's name may be a whole paragraph) keeps
+    // the lines that leave room for what follows it, the last ending with an ellipsis: the custom
+    // title, the applied filters and the total still show, and the footer stays clear. It used to
+    // run on over the footer, and the filters, the custom title and the total fell off the page.
+    void subtitleTooLongForThePageLeavesRoomForWhatFollows_data()
+    {
+        addPaperRows();
+    }
+    void subtitleTooLongForThePageLeavesRoomForWhatFollows()
+    {
+        QFETCH(int, paper);
+        ReportFixture data;
+        ZRReportFilter filter;
+        filter.locationID = data.cabin->ID;
+        filter.locationName = data.cabin->name;
+        const QString longName = QStringLiteral("Enormous trip name ").repeated(60) + QStringLiteral("zebra");
+        const auto report = [&](const QString &subtitle) {
+            return std::make_unique<ListReport>(*data.store, ZRReportPaper(paper),
+                                                reportTitles(subtitle, QStringLiteral("Claim 42")), filter,
+                                                columns(false, true, false, 0, true));
+        };
+        const auto cut = report(longName);
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-subtitle.pdf");
+        QVERIFY(!zrreport::writePdf(*cut, path, QStringLiteral("t")));
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        const QPdfSelection title = document.getAllText(0);
+        const QString text = title.text();
+        for (const QString &shown : {QStringLiteral("Applied filters"), QStringLiteral("(Lake Cabin)"),
+                                     QStringLiteral("Claim 42"), QStringLiteral("Total value of listed items"),
+                                     QStringLiteral("$1,503"), QStringLiteral("Enormous trip name")})
+            QVERIFY2(text.contains(shown), qPrintable(shown + QLatin1String(" not in ") + text));
+        QVERIFY2(!text.contains(QStringLiteral("zebra")), "the subtitle is cut");
+        QVERIFY2(text.contains(QChar(0x2026)), "with an ellipsis");
+        // Every text of the title page lies on the page.
+        const QSizeF page = document.pagePointSize(0);
+        for (const QPolygonF &box : title.bounds())
+            QVERIFY2(QRectF(QPointF(0, 0), page).contains(box.boundingRect()),
+                     qPrintable(QStringLiteral("text at y %1 of a page %2 high").arg(box.boundingRect().bottom()).arg(page.height())));
+        // The footer band of the title page is as it is under a short subtitle.
+        const QImage cutPage = pagePictures(*cut, false).first();
+        const QImage plainPage = pagePictures(*report(QStringLiteral("Trip")), false).first();
+        const int band = cut->pageHeight() - 20;
+        QVERIFY(cutPage.copy(0, band, cutPage.width(), 20) == plainPage.copy(0, band, plainPage.width(), 20));
     }
 
     // A custom title too long for its place shows in whole lines above the applied filters (or,

@@ -6,6 +6,8 @@
 
 #include <QMutexLocker>
 
+#include <cmath>
+
 EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRReportTitles &titles,
                                    const ZRReportFilter &filter, const ZREstateListOptions &options)
     : ZRWalkedReport(paper, titles, filter), m_options(options)
@@ -26,10 +28,13 @@ EstateListReport::EstateListReport(ZRData &store, ZRReportPaper paper, const ZRR
                 const double value = values.itemValue(*copy);
                 copy->purchasePrice = value;
                 zrreport::addToGroups(m_groups, copy, value);
-                m_totalValue += value;
             }
         }
     }
+    // The report's total adds the location totals as they print, in whole units, so the totals on
+    // the pages add up to the one on the title page (three locations of 2.50 print 2 each, and 6).
+    for (const auto &[key, location] : m_groups)
+        m_totalValue += std::nearbyint(location.totalValue.total());
     prepare();
 }
 

@@ -607,12 +607,6 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
         painter.drawText(box, static_cast<int>(alignment(style) | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip), text);
     };
     const double titleHeight = measuredHeight(m_titles.mainTitle, font(ZRReportStyle::Title), device);
-    // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
-    // stand below its last line. A word wider than the line (a name without blanks) is broken
-    // where the line is full, as the custom title is, rather than run off both edges of the page.
-    const QString subtitle = wrapParagraph(m_titles.subTitle, ZRReportStyle::Subtitle, W - 16, -1, 0, device)
-                                 .lines.join(QLatin1Char('\n'));
-    const double subtitleHeight = measuredHeight(subtitle, font(ZRReportStyle::Subtitle), device, W - 16);
     const QString filterTitle =
         m_filterNames.isNull() || !m_filterHeading ? QString() : QStringLiteral("Applied filters");
     // The totals heading wraps to the page's width like the subtitle: it may carry a custom
@@ -625,6 +619,28 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     // Under the heading, the amount.
     const std::optional<QString> total = titlePageTotal();
     const double totalsBlock = total ? std::max(16.0, std::ceil(headingHeight)) + 16 : std::ceil(headingHeight);
+    // What the title page shows under the subtitle needs this much of the page below the rule:
+    // the total (which stands 256 points down), else the applied filters' first line, else the
+    // custom title's first line.
+    double neededBelow = 0;
+    if (!heading.isEmpty() || total)
+        neededBelow = 256 + totalsBlock;
+    else if (!m_filterNames.isNull())
+        neededBelow = 136 + QFontMetricsF(font(ZRReportStyle::DocumentFilter, m_filterNames), device).lineSpacing();
+    else if (!m_titles.customTitle.trimmed().isEmpty())
+        neededBelow = 4 + metrics(ZRReportStyle::CustomTitle).height();
+    // A subtitle too long for a line (a packing list's name) wraps: the rule and what follows
+    // stand below its last line. A word wider than the line (a name without blanks) is broken
+    // where the line is full, as the custom title is, rather than run off both edges of the page.
+    // One too long for the page keeps the lines that leave room for what follows it, the last
+    // ending with an ellipsis, rather than run over the footer and push the rest off the page.
+    const double subtitleLineHeight = QFontMetricsF(font(ZRReportStyle::Subtitle, m_titles.subTitle), device).height();
+    const double subtitleRoom = m_geometry.height - 20 - neededBelow - (std::floor(titleHeight) + 8 + 48 + 16);
+    const int subtitleLines = std::max(1, static_cast<int>(std::floor(subtitleRoom / subtitleLineHeight)));
+    const QString subtitle =
+        wrapParagraph(m_titles.subTitle, ZRReportStyle::Subtitle, W - 16, subtitleLines, 0, device)
+            .lines.join(QLatin1Char('\n'));
+    const double subtitleHeight = measuredHeight(subtitle, font(ZRReportStyle::Subtitle), device, W - 16);
     // Measured while the totals text is still empty; the amount's box takes the filter's height.
     const double totalsHeight = 0;
 
