@@ -12,6 +12,9 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,14 +44,6 @@ int compareDates(const QDateTime &a, const QDateTime &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareNumbers(const ZRNumber &a, const ZRNumber &b)
-{
-    if (a.isNull() || b.isNull())
-        return int(!a.isNull()) - int(!b.isNull());
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (y < x ? 1 : 0);
-}
-
 // Stable, so rows with equal keys keep the order they had. Null records (never shown) go last.
 template<class List, class Compare>
 void sortBy(List &list, bool ascending, Compare compare)
@@ -59,6 +54,77 @@ void sortBy(List &list, bool ascending, Compare compare)
         const int order = compare(*a, *b);
         return ascending ? order < 0 : order > 0;
     });
+}
+
+// The sort keys of the data set's own arrays, which every selection of an item sorts again
+// (100,000 documents at 100,000 items). Each is read once per record and pass, never at each
+// comparison; a date is read as its wall-clock time, which orders the data set's local times
+// as the moments they stand for (but for the repeated hour of a clock change) without the
+// time-zone lookup each comparison of two dates made.
+struct NameKey
+{
+    const QString *name = nullptr;
+    friend bool operator<(const NameKey &a, const NameKey &b) { return compareNames(*a.name, *b.name) < 0; }
+};
+
+// Absent first, as above.
+using DateKey = std::pair<bool, qint64>;
+using NumberKey = std::pair<bool, double>;
+
+DateKey dateKey(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {false, 0};
+    const QDateTime local = date.timeSpec() == Qt::LocalTime ? date : date.toLocalTime();
+    return {true, local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay()};
+}
+
+NumberKey numberKey(const ZRNumber &number)
+{
+    return {!number.isNull(), number.isNull() ? 0.0 : number.toDouble()};
+}
+
+// Sorts a data set's array in place by a key made once per record, stably, null records last.
+// An array already in order (every selection after the first) is only walked, and not written:
+// it may be shared with a save's copy.
+template<class Key, class List, class KeyOf>
+void keepSortedBy(List &list, bool ascending, KeyOf keyOf)
+{
+    auto before = [ascending](const Key &a, const Key &b) { return ascending ? a < b : b < a; };
+    const List &items = list;
+    bool sorted = true;
+    bool nullSeen = false;
+    std::optional<Key> previous;
+    for (const auto &record : items) {
+        if (!record) {
+            nullSeen = true;
+            continue;
+        }
+        Key key = keyOf(*record);
+        if (nullSeen || (previous && before(key, *previous))) {
+            sorted = false;
+            break;
+        }
+        previous = std::move(key);
+    }
+    if (sorted)
+        return;
+    using Record = typename List::value_type;
+    std::vector<std::pair<Key, Record>> keyed;
+    std::vector<Record> nulls;
+    keyed.reserve(size_t(items.size()));
+    for (const auto &record : items) {
+        if (record)
+            keyed.emplace_back(keyOf(*record), record);
+        else
+            nulls.push_back(record);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&before](const auto &a, const auto &b) { return before(a.first, b.first); });
+    qsizetype i = 0;
+    for (auto &entry : keyed)
+        list[i++] = std::move(entry.second);
+    for (auto &record : nulls)
+        list[i++] = std::move(record);
 }
 
 } // namespace
@@ -76,13 +142,11 @@ int ZRItemTabRows::rebuildDocumentRows()
         return 0;
 
     if (sortDocumentBy == DocumentByName)
-        sortBy(model->documents, documentSortOrderAscending,
-               [](const ZRM_InventoryDocument &a, const ZRM_InventoryDocument &b) { return compareNames(a.name, b.name); });
+        keepSortedBy<NameKey>(model->documents, documentSortOrderAscending,
+                              [](const ZRM_InventoryDocument &document) { return NameKey{&document.name}; });
     else
-        sortBy(model->documents, documentSortOrderAscending,
-               [](const ZRM_InventoryDocument &a, const ZRM_InventoryDocument &b) {
-                   return compareDates(a.dateAdded, b.dateAdded);
-               });
+        keepSortedBy<DateKey>(model->documents, documentSortOrderAscending,
+                              [](const ZRM_InventoryDocument &document) { return dateKey(document.dateAdded); });
 
     const QString itemID = selectedInventoryItem->ID;
     const QString search = zrsearch::foldForSearch(documentIncSearchText);
@@ -107,16 +171,16 @@ int ZRItemTabRows::rebuildJournalRows()
 
     switch (sortJournalBy) {
     case JournalByName:
-        sortBy(model->journal, sortOrderAscending,
-               [](const ZRM_Journal &a, const ZRM_Journal &b) { return compareNames(a.name, b.name); });
+        keepSortedBy<NameKey>(model->journal, sortOrderAscending,
+                              [](const ZRM_Journal &entry) { return NameKey{&entry.name}; });
         break;
     case JournalByDate:
-        sortBy(model->journal, sortOrderAscending,
-               [](const ZRM_Journal &a, const ZRM_Journal &b) { return compareDates(a.date, b.date); });
+        keepSortedBy<DateKey>(model->journal, sortOrderAscending,
+                              [](const ZRM_Journal &entry) { return dateKey(entry.date); });
         break;
     default:
-        sortBy(model->journal, sortOrderAscending,
-               [](const ZRM_Journal &a, const ZRM_Journal &b) { return compareNumbers(a.amount, b.amount); });
+        keepSortedBy<NumberKey>(model->journal, sortOrderAscending,
+                                [](const ZRM_Journal &entry) { return numberKey(entry.amount); });
         break;
     }
 

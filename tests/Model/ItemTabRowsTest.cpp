@@ -181,6 +181,48 @@ TEST_F(ItemTabRows, JournalSortsTheDataSetsArrayInPlace)
     }
 }
 
+// The journal keeps its order by one key per entry: equal keys keep the order they had, absent
+// dates and amounts come first going up and last going down, and a lost (null) record stays at
+// the end. Every selection of an item sorts the array again, so an array already in order is
+// left as it is, not copied: a save's copy of it still shares it.
+TEST_F(ItemTabRows, JournalKeepsTiesAndAbsentValuesInPlaceAndAnOrderedArrayUncopied)
+{
+    auto first = journal(QStringLiteral("Oil"), 5);
+    auto second = journal(QStringLiteral("oil"), 5);
+    auto undated = journal(QStringLiteral("Chain"), ZRNumber());
+    auto late = journal(QStringLiteral("Brakes"), 1);
+    undated->date = QDateTime();
+    first->date = second->date = zrdate::dateWithYear(2023, 5, 1, 8, 0);
+    late->date = zrdate::dateWithYear(2024, 5, 1);
+    const QList<ZRM_JournalPtr> start{first, second, undated, late, nullptr};
+
+    const struct { int sortBy; bool ascending; QStringList expected; } cases[] = {
+        {ZRItemTabRows::JournalByName, true, {"Brakes", "Chain", "Oil", "oil"}},
+        {ZRItemTabRows::JournalByName, false, {"Oil", "oil", "Chain", "Brakes"}},
+        {ZRItemTabRows::JournalByDate, true, {"Chain", "Oil", "oil", "Brakes"}},
+        {ZRItemTabRows::JournalByDate, false, {"Brakes", "Oil", "oil", "Chain"}},
+        {ZRItemTabRows::JournalByAmount, true, {"Chain", "Brakes", "Oil", "oil"}},
+        {ZRItemTabRows::JournalByAmount, false, {"Oil", "oil", "Brakes", "Chain"}},
+    };
+    for (const auto &c : cases) {
+        store->appData->journal = ZRRecordList<ZRM_Journal>(start);
+        rows->sortJournalBy = c.sortBy;
+        rows->sortOrderAscending = c.ascending;
+        EXPECT_EQ(rows->rebuildJournalRows(), 4);
+        EXPECT_EQ(names(rows->journalIncSearchResultArray()), c.expected) << c.sortBy << c.ascending;
+        const auto &stored = store->appData->journal;
+        ASSERT_EQ(stored.size(), 5);
+        EXPECT_FALSE(stored.last()) << "a null record stays last";
+
+        const QList<ZRM_JournalPtr> saved = stored;
+        rows->selectedInventoryItem = other;
+        rows->rebuildJournalRows();
+        rows->selectedInventoryItem = item;
+        rows->rebuildJournalRows();
+        EXPECT_TRUE(saved.isSharedWith(stored)) << c.sortBy << c.ascending;
+    }
+}
+
 TEST_F(ItemTabRows, HideReturnedDropsReturnedLoansAndSearchAllReadsTheNote)
 {
     loan(QStringLiteral("Anna"), true, zrdate::dateWithYear(2024, 3, 1), QStringLiteral("camping trip"));

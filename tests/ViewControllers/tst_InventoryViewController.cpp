@@ -1062,6 +1062,43 @@ private Q_SLOTS:
         QCOMPARE(selectedNames(), (QStringList{"Ax", "Cup"}));
     }
 
+    // Rows selected side by side come back after a reload as one range of the selection, not
+    // a range per row: the selection model tests each row against every range, so all of a
+    // long list selected made every later look at the selection take time growing with the
+    // square of its rows (100,000 items: minutes).
+    void aSelectionComesBackInRangesAfterAReload()
+    {
+        for (const char *name : {"Ax", "Bell", "Cup", "Desk", "Egg", "Fan"})
+            addItem(name, 1);
+        InventoryViewController &items = screen();
+        auto *selection = items.tableViewA->selectionModel();
+        auto selectedNames = [&items] {
+            QStringList names;
+            for (const QModelIndex &index : items.tableViewA->selectionModel()->selectedRows())
+                names << items.getInventoryItemInRow(index.row())->Name;
+            names.sort();
+            return names;
+        };
+
+        items.tableViewA->setFocus();
+        QTest::keyClick(items.tableViewA, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selectedNames(), (QStringList{"Ax", "Bell", "Cup", "Desk", "Egg", "Fan"}));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(selectedNames(), (QStringList{"Ax", "Bell", "Cup", "Desk", "Egg", "Fan"}));
+        QCOMPARE(selection->selection().size(), 1);
+
+        // Two runs with a gap stay two ranges, also once a new first row has moved them down.
+        clickRow(0);
+        for (int row : {1, 3, 4, 5})
+            clickRow(row, Qt::ControlModifier);
+        QCOMPARE(selectedNames(), (QStringList{"Ax", "Bell", "Desk", "Egg", "Fan"}));
+        addItem("Aardvark", 1);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(selectedNames(), (QStringList{"Ax", "Bell", "Desk", "Egg", "Fan"}));
+        QCOMPARE(selection->selection().size(), 2);
+        QVERIFY(!selection->isRowSelected(0, {}) && !selection->isRowSelected(3, {}));
+    }
+
     void packingListPickerAddsTheSelectedItemsOnce()
     {
         auto &model = *store().appData;

@@ -640,14 +640,31 @@ bool InventoryViewController::selectRowsOfItems(const QStringList &itemIDs)
     for (const QString &ID : itemIDs)
         if (!ID.isNull())
             wanted.insert(ID);
+    // Neighbouring rows go into one range: the selection model tests a row against every range,
+    // so a range per row made each later look at the selection (the commands, the next reload,
+    // the painting) take time growing with the square of the rows selected.
     QAbstractItemModel *model = tableViewA->model();
+    const int lastColumn = model->columnCount() - 1;
     QItemSelection rows;
+    int runStart = -1;
+    int runEnd = -1;
+    auto closeRun = [&] {
+        if (runStart >= 0)
+            rows.append(QItemSelectionRange(model->index(runStart, 0), model->index(runEnd, lastColumn)));
+        runStart = runEnd = -1;
+    };
     const auto &shown = m_itemRows.rows();
     for (int row = 0; row < int(shown.size()) && !wanted.isEmpty(); ++row) {
         const QV_InventoryItemPtr &item = shown.at(row);
-        if (item && !item->ID.isNull() && wanted.remove(item->ID))
-            rows.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+        if (item && !item->ID.isNull() && wanted.remove(item->ID)) {
+            if (runEnd != row - 1)
+                closeRun();
+            if (runStart < 0)
+                runStart = row;
+            runEnd = row;
+        }
     }
+    closeRun();
     if (rows.isEmpty())
         return false;
     tableViewA->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

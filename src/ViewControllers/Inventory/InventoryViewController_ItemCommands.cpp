@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QMutexLocker>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -205,9 +206,12 @@ void InventoryViewController::genericSelectSelected(const QVariant &object)
                 continue;
             ZRTextList itemList = list->itemList;
             itemList.makePresent();
+            // Looked up in a set, not along the list: all of a long list may be selected.
+            QSet<QString> listed(itemList.begin(), itemList.end());
             for (int row : rows) {
                 const QV_InventoryItemPtr item = getInventoryItemInRow(row);
-                if (item && !itemList.contains(item->ID)) {
+                if (item && !listed.contains(item->ID)) {
+                    listed.insert(item->ID);
                     itemList.append(item->ID);
                     added = true;
                 }
