@@ -671,6 +671,25 @@ private Q_SLOTS:
         QCOMPARE(model().contacts.size(), 0);
     }
 
+    // A contact's texts longer than their fields open at their start, where the name begins.
+    void longTextsOpenAtTheirStart()
+    {
+        const QString longText = QStringLiteral("Begins here ") + QString(200, QLatin1Char('x'));
+        auto contact = addContact(longText, longText);
+        contact->email = longText;
+        contact->phone = longText;
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        for (QLineEdit *field : {edit->categoryNameCtl, edit->categoryDescCtl, edit->emailCtl, edit->phoneCtl}) {
+            QCOMPARE(field->text(), longText);
+            QCOMPARE(field->cursorPosition(), 0);
+        }
+        edit->cancelButton->click();
+    }
+
     // --- Deleting --------------------------------------------------------------------------------
 
     void deletingAContactKeepsItsLoansAndSaysSo()

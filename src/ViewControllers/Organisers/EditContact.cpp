@@ -178,6 +178,9 @@ void EditContact::setValues()
         emailCtl->setText(objectRecord->email);
         phoneCtl->setText(objectRecord->phone);
         addressCtl->setPlainText(objectRecord->address);
+        // A text longer than its field shows from its start, not scrolled to its end.
+        for (QLineEdit *field : {categoryNameCtl, categoryDescCtl, emailCtl, phoneCtl})
+            field->setCursorPosition(0);
         photoCtl->setImage(QImage());
         const QImage photo = zrcontactphoto::decode(objectRecord->photo);
         if (photo.isNull())
