@@ -671,6 +671,58 @@ private Q_SLOTS:
         QCOMPARE(model().contacts.size(), 0);
     }
 
+    // Return in the address book is the address book's: in the list it copies the chosen person
+    // (as a double-click does), in the search field it does nothing; neither saves the form.
+    void returnInTheAddressBookCopiesThePersonAndNeverSaves()
+    {
+        ContactsVC &contacts = show();
+        QTest::mouseClick(contacts.addButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        QVERIFY(edit->loadAddressBook(writeFile("people.vcf", kTwoPeople)));
+        edit->categoryNameCtl->setText("Half typed");
+        edit->searchField->setFocus();
+        QTest::keyClicks(edit->searchField, "lind");
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(edit->searchField, key);
+        QCOMPARE(edit->categoryNameCtl->text(), QString("Half typed"));
+        QCOMPARE(model().contacts.size(), 0);
+
+        edit->contactsTableView->setFocus();
+        edit->contactsTableView->setCurrentRow(0);
+        QTest::keyClick(edit->contactsTableView, Qt::Key_Return);
+        QCOMPARE(edit->categoryNameCtl->text(), QString("Maja Lindqvist"));
+        QCOMPARE(edit->phoneCtl->text(), QString("+46 70 123 45 67; 08-555 01 02"));
+        // A save would have taken the contact into the data set at once.
+        QCOMPARE(model().contacts.size(), 0);
+        QVERIFY(contacts.editObjectPopover() && contacts.editObjectPopover()->isShown());
+
+        // Return in the form's own fields still saves.
+        QTest::keyClick(edit->categoryNameCtl, Qt::Key_Return);
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        QCOMPARE(model().contacts.size(), 1);
+        QCOMPARE(model().contacts.first()->name, QString("Maja Lindqvist"));
+    }
+
+    // A contact's texts longer than their fields open at their start, where the name begins.
+    void longTextsOpenAtTheirStart()
+    {
+        const QString longText = QStringLiteral("Begins here ") + QString(200, QLatin1Char('x'));
+        auto contact = addContact(longText, longText);
+        contact->email = longText;
+        contact->phone = longText;
+        ContactsVC &contacts = show();
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        EditContact *edit = editor();
+        QVERIFY(edit);
+        for (QLineEdit *field : {edit->categoryNameCtl, edit->categoryDescCtl, edit->emailCtl, edit->phoneCtl}) {
+            QCOMPARE(field->text(), longText);
+            QCOMPARE(field->cursorPosition(), 0);
+        }
+        edit->cancelButton->click();
+    }
+
     // --- Deleting --------------------------------------------------------------------------------
 
     void deletingAContactKeepsItsLoansAndSaysSo()

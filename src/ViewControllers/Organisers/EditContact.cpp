@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,6 +162,11 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     connect(contactsTableView, &QListWidget::itemSelectionChanged, this,
             [this] { transferBtn->setVisible(!contactsTableView->selectedItems().isEmpty()); });
     connect(contactsTableView, &QListWidget::itemDoubleClicked, this, [this] { transferContactInfo(); });
+    // Return in the address book is meant for it: in the list it copies the chosen person, as a
+    // double-click does; in the search field it does nothing (the list follows the typing). The
+    // popover would otherwise take it for Save and store the form half filled.
+    contactsTableView->installEventFilter(this);
+    searchField->installEventFilter(this);
     connect(transferBtn, &QPushButton::clicked, this, &EditContact::transferContactInfo);
 
     showPlaceholderPhoto();
@@ -178,6 +184,9 @@ void EditContact::setValues()
         emailCtl->setText(objectRecord->email);
         phoneCtl->setText(objectRecord->phone);
         addressCtl->setPlainText(objectRecord->address);
+        // A text longer than its field shows from its start, not scrolled to its end.
+        for (QLineEdit *field : {categoryNameCtl, categoryDescCtl, emailCtl, phoneCtl})
+            field->setCursorPosition(0);
         photoCtl->setImage(QImage());
         const QImage photo = zrcontactphoto::decode(objectRecord->photo);
         if (photo.isNull())
@@ -263,6 +272,19 @@ void EditContact::showEvent(QShowEvent *event)
     QWidget::setTabOrder(photoCtl, deleteImageButton);
     if (std::exchange(m_startInName, false))
         categoryNameCtl->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditContact::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == contactsTableView || watched == searchField)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == contactsTableView)
+                transferContactInfo();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EditContact::hideEvent(QHideEvent *event)

@@ -87,6 +87,7 @@ protected:
     // Closed other than by Cancel: the same as Cancel.
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showError(const QString &text);
