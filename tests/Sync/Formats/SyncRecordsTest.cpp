@@ -411,8 +411,9 @@ TEST(SyncItemUpdate, ANumberBeyondADoublesRangeKeepsTheStoredValueAndTheRestIsTa
         EXPECT_EQ(item.Name, "Viola");
         EXPECT_EQ(item.*c.field, before);
         for (const Case &other : cases) {
-            if (other.field != c.field)
+            if (other.field != c.field) {
                 EXPECT_FALSE((item.*other.field).isNull()) << other.key;
+            }
         }
         EXPECT_EQ(item.quantity.toInt(), c.field == &QV_InventoryItem::quantity ? 1 : 2);
         EXPECT_EQ(item.purchasePrice.toDouble(), c.field == &QV_InventoryItem::purchasePrice ? 12000 : 10.5);
