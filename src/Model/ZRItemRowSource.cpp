@@ -1,6 +1,7 @@
 #include "Model/ZRItemRowSource.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRSortKeys.h"
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRTextSearch.h"
@@ -37,43 +38,6 @@ void prefetchRecord(const QList<QV_InventoryItemPtr> &items, qsizetype i)
         __builtin_prefetch(record + 112);
     }
 }
-
-// Absent values sort before present ones.
-using NumberKey = std::pair<bool, double>;
-using DateKey = std::pair<bool, qint64>;
-
-NumberKey priceKey(const QV_InventoryItem &item)
-{
-    return {!item.purchasePrice.isNull(), item.purchasePrice.toDouble()};
-}
-
-// Dates of the data set are local times. Their wall-clock reading orders them like the moments
-// they stand for (but for the repeated hour of a clock change) and is read without the time-zone
-// lookup that makes toMSecsSinceEpoch() cost a frame over 10,000 items.
-DateKey dateKey(const QV_InventoryItem &item)
-{
-    if (!item.purchaseTS.isValid())
-        return {false, 0};
-    const QDateTime local =
-        item.purchaseTS.timeSpec() == Qt::LocalTime ? item.purchaseTS : item.purchaseTS.toLocalTime();
-    return {true, local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay()};
-}
-
-bool nameBefore(const QString &a, const QString &b)
-{
-    return zrstring::compareNames(a, b) < 0;
-}
-
-// The name of an item, read in place: the item outlives the sort that holds its key.
-struct NameKey
-{
-    const QString *name = nullptr;
-    friend bool operator<(const NameKey &a, const NameKey &b)
-    {
-        static const QString none;
-        return nameBefore(a.name ? *a.name : none, b.name ? *b.name : none);
-    }
-};
 
 // Sorts by keys computed once per item. A list already in order is left untouched, which is the
 // common case: every reload sorts again, so that check copies nothing.
@@ -316,16 +280,16 @@ void ZRItemRowSource::sortItems(QList<QV_InventoryItemPtr> &items, int sortBy, b
 {
     switch (sortBy) {
     case SortByName:
-        stableSortByKey<NameKey>(
-            items, ascending, [](const QV_InventoryItem &item) { return NameKey{&item.Name}; },
+        stableSortByKey<zrsortkey::Name>(
+            items, ascending, [](const QV_InventoryItem &item) { return zrsortkey::Name{&item.Name}; },
             [](const QV_InventoryItem &item) { __builtin_prefetch(item.Name.constData()); });
         break;
     case SortByPrice:
-        stableSortByKey<NumberKey>(items, ascending, priceKey,
+        stableSortByKey<zrsortkey::Number>(items, ascending, [](const QV_InventoryItem &item) { return zrsortkey::numberKey(item.purchasePrice); },
                                    [](const QV_InventoryItem &item) { __builtin_prefetch(&item.purchasePrice); });
         break;
     case SortByPurchaseDate:
-        stableSortByKey<DateKey>(items, ascending, dateKey,
+        stableSortByKey<zrsortkey::Date>(items, ascending, [](const QV_InventoryItem &item) { return zrsortkey::dateKey(item.purchaseTS); },
                                  [](const QV_InventoryItem &item) { __builtin_prefetch(&item.purchaseTS); });
         break;
     default:

@@ -4,6 +4,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRMoney.h"
+#include "Model/ZRSortKeys.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Model/ZRTextSearch.h"
@@ -54,34 +55,6 @@ void sortBy(List &list, bool ascending, Compare compare)
         const int order = compare(*a, *b);
         return ascending ? order < 0 : order > 0;
     });
-}
-
-// The sort keys of the data set's own arrays, which every selection of an item sorts again
-// (100,000 documents at 100,000 items). Each is read once per record and pass, never at each
-// comparison; a date is read as its wall-clock time, which orders the data set's local times
-// as the moments they stand for (but for the repeated hour of a clock change) without the
-// time-zone lookup each comparison of two dates made.
-struct NameKey
-{
-    const QString *name = nullptr;
-    friend bool operator<(const NameKey &a, const NameKey &b) { return compareNames(*a.name, *b.name) < 0; }
-};
-
-// Absent first, as above.
-using DateKey = std::pair<bool, qint64>;
-using NumberKey = std::pair<bool, double>;
-
-DateKey dateKey(const QDateTime &date)
-{
-    if (!date.isValid())
-        return {false, 0};
-    const QDateTime local = date.timeSpec() == Qt::LocalTime ? date : date.toLocalTime();
-    return {true, local.date().toJulianDay() * 86400000 + local.time().msecsSinceStartOfDay()};
-}
-
-NumberKey numberKey(const ZRNumber &number)
-{
-    return {!number.isNull(), number.isNull() ? 0.0 : number.toDouble()};
 }
 
 // Sorts a data set's array in place by a key made once per record, stably, null records last.
@@ -142,11 +115,11 @@ int ZRItemTabRows::rebuildDocumentRows()
         return 0;
 
     if (sortDocumentBy == DocumentByName)
-        keepSortedBy<NameKey>(model->documents, documentSortOrderAscending,
-                              [](const ZRM_InventoryDocument &document) { return NameKey{&document.name}; });
+        keepSortedBy<zrsortkey::Name>(model->documents, documentSortOrderAscending,
+                              [](const ZRM_InventoryDocument &document) { return zrsortkey::Name{&document.name}; });
     else
-        keepSortedBy<DateKey>(model->documents, documentSortOrderAscending,
-                              [](const ZRM_InventoryDocument &document) { return dateKey(document.dateAdded); });
+        keepSortedBy<zrsortkey::Date>(model->documents, documentSortOrderAscending,
+                              [](const ZRM_InventoryDocument &document) { return zrsortkey::dateKey(document.dateAdded); });
 
     const QString itemID = selectedInventoryItem->ID;
     const QString search = zrsearch::foldForSearch(documentIncSearchText);
@@ -171,16 +144,16 @@ int ZRItemTabRows::rebuildJournalRows()
 
     switch (sortJournalBy) {
     case JournalByName:
-        keepSortedBy<NameKey>(model->journal, sortOrderAscending,
-                              [](const ZRM_Journal &entry) { return NameKey{&entry.name}; });
+        keepSortedBy<zrsortkey::Name>(model->journal, sortOrderAscending,
+                              [](const ZRM_Journal &entry) { return zrsortkey::Name{&entry.name}; });
         break;
     case JournalByDate:
-        keepSortedBy<DateKey>(model->journal, sortOrderAscending,
-                              [](const ZRM_Journal &entry) { return dateKey(entry.date); });
+        keepSortedBy<zrsortkey::Date>(model->journal, sortOrderAscending,
+                              [](const ZRM_Journal &entry) { return zrsortkey::dateKey(entry.date); });
         break;
     default:
-        keepSortedBy<NumberKey>(model->journal, sortOrderAscending,
-                                [](const ZRM_Journal &entry) { return numberKey(entry.amount); });
+        keepSortedBy<zrsortkey::Number>(model->journal, sortOrderAscending,
+                                [](const ZRM_Journal &entry) { return zrsortkey::numberKey(entry.amount); });
         break;
     }
 
