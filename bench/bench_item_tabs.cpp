@@ -59,6 +59,15 @@ struct BenchTabs
     ZRItemTabRows rows;
 };
 
+// 10,000 and 100,000 items, each sorted by name (0) and by date (1).
+void itemsAndSortKey(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgNames({"items", "sortBy"});
+    for (const int items : {10000, 100000})
+        for (const int sortBy : {0, 1})
+            bench->Args({items, sortBy});
+}
+
 // Selecting the next item: the four tabs rebuilt, by the sort choices given.
 void BM_SelectItem(benchmark::State &state)
 {
@@ -80,11 +89,7 @@ void BM_SelectItem(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SelectItem)
-    ->ArgNames({"items", "sortBy"})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->Apply(itemsAndSortKey)
     ->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same work written plainly over the same arrays. The documents' and the
@@ -159,11 +164,7 @@ void BM_SelectItemYardstick(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SelectItemYardstick)
-    ->ArgNames({"items", "sortBy"})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->Apply(itemsAndSortKey)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

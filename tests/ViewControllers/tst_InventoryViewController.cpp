@@ -126,6 +126,16 @@ class InventoryViewControllerTest : public QObject, protected ItemsScreenFixture
         KAVLO_TRY_VERIFY_WITH_TIMEOUT(posted.names().contains(last), 5000);
     }
 
+    // The names of the items of the selected rows, in alphabetical order.
+    static QStringList selectedItemNames(InventoryViewController &items)
+    {
+        QStringList names;
+        for (const QModelIndex &index : items.tableViewA->selectionModel()->selectedRows())
+            names << items.getInventoryItemInRow(index.row())->Name;
+        names.sort();
+        return names;
+    }
+
     QJsonObject dataFile() const
     {
         QFile file(store().dataFilePath());
@@ -1034,13 +1044,7 @@ private Q_SLOTS:
         // The phone's item sorts first and moves every row down by one.
         addItem("Aardvark", 1);
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        auto selectedNames = [&items] {
-            QStringList names;
-            for (const QModelIndex &index : items.tableViewA->selectionModel()->selectedRows())
-                names << items.getInventoryItemInRow(index.row())->Name;
-            names.sort();
-            return names;
-        };
+        auto selectedNames = [&items] { return selectedItemNames(items); };
         QCOMPARE(selectedNames(), (QStringList{"Cup", "Desk", "Egg"}));
         QVERIFY(items.addToPackingListButton->isVisible());
         QVERIFY(!items.selectedInventoryItem);
@@ -1072,13 +1076,7 @@ private Q_SLOTS:
             addItem(name, 1);
         InventoryViewController &items = screen();
         auto *selection = items.tableViewA->selectionModel();
-        auto selectedNames = [&items] {
-            QStringList names;
-            for (const QModelIndex &index : items.tableViewA->selectionModel()->selectedRows())
-                names << items.getInventoryItemInRow(index.row())->Name;
-            names.sort();
-            return names;
-        };
+        auto selectedNames = [&items] { return selectedItemNames(items); };
 
         items.tableViewA->setFocus();
         QTest::keyClick(items.tableViewA, Qt::Key_A, Qt::ControlModifier);

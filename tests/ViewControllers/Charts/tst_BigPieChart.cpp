@@ -143,6 +143,15 @@ class TestBigPieChart : public kavlo::test::ScreenTest
         return kavlo::test::contentOf<PieChartItemFilterVC>(pie.filterPopover);
     }
 
+    // The filter popover's content, opened by its button and shown; none when it did not show.
+    static PieChartItemFilterVC *openedFilter(BigPieChartViewController &pie)
+    {
+        QTest::mouseClick(pie.filterButton, Qt::LeftButton);
+        PieChartItemFilterVC *filter = filterContent(pie);
+        const bool shown = QTest::qWaitFor([&pie] { return pie.filterPopover && pie.filterPopover->isShown(); });
+        return shown ? filter : nullptr;
+    }
+
     static void choose(QComboBox *popup, int index)
     {
         // As the keyboard does on a closed pop-up: one step at a time, each one announced.
@@ -349,10 +358,8 @@ private Q_SLOTS:
         auto pie = shownPie();
         QVERIFY(pie);
         PostRecorder posts;
-        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
-        PieChartItemFilterVC *filter = filterContent(*pie);
+        PieChartItemFilterVC *filter = openedFilter(*pie);
         QVERIFY(filter);
-        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
         choose(filter->locNamesPopup, 1); // Hall
         QCOMPARE(posts.names(), QStringList{"PieChartItemFilterChangeEvent"});
 
@@ -407,10 +414,8 @@ private Q_SLOTS:
         store().appData->tags.first()->name = longName;
         auto pie = shownPie();
         QVERIFY(pie);
-        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
-        PieChartItemFilterVC *filter = filterContent(*pie);
+        PieChartItemFilterVC *filter = openedFilter(*pie);
         QVERIFY(filter);
-        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
         QCOMPARE(filter->locNamesPopup->itemText(1), longName);
         const QRect screen = filter->screen()->availableGeometry();
         QVERIFY2(filter->width() < screen.width(), qPrintable(QString::number(filter->width())));
@@ -492,10 +497,8 @@ private Q_SLOTS:
     {
         auto pie = shownPie();
         QVERIFY(pie);
-        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
-        PieChartItemFilterVC *filter = filterContent(*pie);
+        PieChartItemFilterVC *filter = openedFilter(*pie);
         QVERIFY(filter);
-        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
         const int hall = filter->locNamesPopup->findText(QStringLiteral("Hall"));
         QVERIFY(hall > 0);
 
@@ -800,10 +803,8 @@ private Q_SLOTS:
         QVERIFY(pie->numberOfRecords() > 0);
         saveShot(pie.get(), nullptr, QStringLiteral("pie-labels.png"));
 
-        QTest::mouseClick(pie->filterButton, Qt::LeftButton);
-        PieChartItemFilterVC *filter = filterContent(*pie);
+        PieChartItemFilterVC *filter = openedFilter(*pie);
         QVERIFY(filter);
-        KAVLO_TRY_VERIFY(pie->filterPopover->isShown());
         // The location with the fewest items of the newest snapshot, but at least two.
         QHash<QString, int> counts;
         for (const auto &record : pie->originalLogItem()->assetLogs)
