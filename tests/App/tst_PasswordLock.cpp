@@ -231,13 +231,23 @@ private slots:
         QCOMPARE(kavlo::test::shownText(screen.hintLabel), QStringLiteral("Password hint: ") + hint);
     }
 
+    void screenMakesRoomForALongHint_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("sentence") << QStringLiteral(
+            "The colour of the door of the house where we lived in 1999, then the name of the street it stood "
+            "in, then the year the garden wall was built, all in small letters, without blanks between them");
+        // No blank to wrap at: a line of its own would run out of the screen.
+        QTest::newRow("one long word") << QStringLiteral("DoorColourOfTheHouseWeLivedIn1999ThenTheStreetNameThenTheWallYear");
+        QTest::newRow("long word among short ones")
+            << QStringLiteral("mum's maiden name + Grandmother'sFavouriteFlowerInTheGardenBehindTheHouse + 42");
+    }
+
     // A long hint, or the keyring's reason the lock cannot open, is shown whole: the screen grows
     // for it instead of cutting it off and pushing the field over the lock picture.
     void screenMakesRoomForALongHint()
     {
-        const QString hint = QStringLiteral("The colour of the door of the house where we lived in 1999, then the "
-                                            "name of the street it stood in, then the year the garden wall was "
-                                            "built, all in small letters, without blanks between them");
+        QFETCH(QString, hint);
         PasswordOverlayWindowController screen;
         screen.setLockState({Kind::Password, QStringLiteral("Tulip"), hint, QString()});
         screen.show();
@@ -248,6 +258,8 @@ private slots:
         screen.unlockBtnPress();
         screen.unlockBtnPress();
         QVERIFY(screen.hintLabel->isVisible());
+        // Only breaks were added: the letters are the hint's own.
+        QCOMPARE(kavlo::test::shownText(screen.hintLabel).remove(QChar(0x200B)), QStringLiteral("Password hint: ") + hint);
         QCOMPARE(kavlo::test::cutTexts(&screen), QStringList());
         QVERIFY(!screen.safeLockImage->geometry().intersects(screen.pwdEditCtl->geometry()));
 
