@@ -10,6 +10,7 @@
 #include "Model/ZRWriteFailures.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/KWTPopoverContent.h"
 #include "Views/ZRFormWidgets.h"
 #include "Views/ZRProgressOverlay.h"
 #include "Views/ZRSaveFeedback.h"
@@ -257,7 +258,8 @@ void ZRSettingsViewController::showMessage(const QString &text, const QColor &co
     QPalette palette = errorCtl->palette();
     palette.setColor(QPalette::WindowText, colour);
     errorCtl->setPalette(palette);
-    errorCtl->setText(text);
+    // A failure may name a D-Bus error or a path, too long to wrap at a blank.
+    errorCtl->setText(kwtcontent::breakableText(text));
 }
 
 void ZRSettingsViewController::refusePassword(const QString &text, std::initializer_list<QLineEdit *> fields)

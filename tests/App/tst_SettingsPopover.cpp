@@ -27,6 +27,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include "TextFit.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -258,6 +260,22 @@ private Q_SLOTS:
         QVERIFY(kavlo::test::backgroundWorkDone(form));
         QVERIFY(m_popover->isShown());
         QVERIFY(!QFile::exists(dataFile()));
+    }
+
+    // The message line shows a failure whole, also one naming a D-Bus error, which has no blank
+    // to wrap at.
+    void aLongFailureIsShownWhole()
+    {
+        storePassword("old", "old hint");
+        const QString failure("the keyring reported an error "
+                              "(org.freedesktop.DBus.Error.InteractiveAuthorizationRequired)");
+        m_keychain->writeError = failure;
+        ZRSettingsViewController *form = openForm();
+        click(form->pwdCheck);
+        click(form->saveButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(form));
+        QCOMPARE(kavlo::test::shownText(form->errorCtl).remove(QChar(0x200B)), failure);
+        QCOMPARE(kavlo::test::cutTexts(form), QStringList());
     }
 
     // The password and its hint change together or not at all: a new password kept beside the
@@ -640,7 +658,8 @@ private Q_SLOTS:
         for (QCheckBox *box : {form->syncCheck, form->showWelcomeScreenButton, form->showWelcomePage}) {
             form->errorCtl->clear();
             click(box);
-            const QString shown = form->errorCtl->text();
+            // Less the breaks the line may add to a long path.
+            const QString shown = form->errorCtl->text().remove(QChar(0x200B));
             QVERIFY2(shown.contains(QDir::toNativeSeparators(file)), qPrintable(shown));
             QVERIFY2(shown.endsWith("The setting is kept only until Kavlo quits."), qPrintable(shown));
             QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
