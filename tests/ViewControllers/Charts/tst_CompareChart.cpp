@@ -353,6 +353,19 @@ private Q_SLOTS:
             screen->messagePopover->close();
             KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         }
+        // A long text pasted there is quoted by its start: the message stayed some thousand
+        // characters long, taller than the screen, and its explanation ran off the bottom.
+        typeRate(country, QString("9x").repeated(1500));
+        QVERIFY(screen->messagePopover && screen->messagePopover->isShown());
+        auto *alert = qobject_cast<SimpleAlertViewController *>(screen->messagePopover->contentViewController());
+        QVERIFY(alert);
+        const QString message = alert->alertCtl->text().remove(QChar(0x200B)); // (where lines may break)
+        QVERIFY2(message.size() < 300, qPrintable(QString::number(message.size())));
+        QVERIFY(message.contains("\"9x9x9x"));
+        QVERIFY(message.contains("as a number above 0"));
+        QCOMPARE(screen->exchangeRate(), 2.0);
+        screen->messagePopover->close();
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
 
         // A rate of many units to the dollar is shown as a plain number, and leaving its field
         // unchanged is no new entry: no message, and the rate keeps every digit it had.
