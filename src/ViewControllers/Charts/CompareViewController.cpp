@@ -4,6 +4,7 @@
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Charts/NSPLotPointAnnotationController.h"
 #include "ViewControllers/Charts/ZRBarChartView.h"
@@ -487,7 +488,9 @@ bool CompareViewController::exchangeRateChanged(QLineEdit *field)
         zrsave::showMessage(messagePopover, field, this,
                             zrText("\"%1\" is not an exchange rate. Enter the value of one US dollar in your "
                                    "currency as a number above 0.")
-                                .arg(typed.trimmed()));
+                                // A long text pasted there is quoted by its start: the message
+                                // would be taller than the screen, its explanation cut off.
+                                .arg(zrstring::boundedText(typed.trimmed(), 40, 1)));
         return false;
     }
     if (*rate == m_exchangeRate) {

@@ -50,6 +50,16 @@ int tagCount(const ZRData &store)
     return store.appData ? int(store.appData->tags.size()) : 0;
 }
 
+int rowOfTag(const ZRData &store, const QString &tagID)
+{
+    if (tagID.isEmpty())
+        return -1;
+    for (int row = 0; row < tagCount(store); ++row)
+        if (const ZRM_TagsPtr &tag = store.appData->tags.at(row); tag && tag->ID == tagID)
+            return row;
+    return -1;
+}
+
 QWidget *tagCell(ZRViewBasedTableView *table, ZRData &store, int row, std::function<void(int, bool)> onCheck)
 {
     if (row < 0 || row >= tagCount(store))
@@ -62,10 +72,17 @@ QWidget *tagCell(ZRViewBasedTableView *table, ZRData &store, int row, std::funct
     cell->tagNameLabel->setText(tag ? tag->name : QString());
     cell->tagCheckBox->disconnect();
     cell->tagCheckBox->setChecked(tag && store.selectedTagIDs.contains(tag->ID));
-    cell->tagCheckBox->setProperty("tagRow", row);
+    cell->tagCheckBox->setProperty("tagID", tag ? tag->ID : QString());
+    // The tag's row is looked up at the click: a tag deleted while the popover is open (a restore,
+    // a phone's sync) moves the tags after it, and the box must tick the tag its row names.
     QObject::connect(cell->tagCheckBox, &QCheckBox::clicked, cell->tagCheckBox,
-                     [box = cell->tagCheckBox.data(), onCheck](bool on) {
-                         onCheck(box->property("tagRow").toInt(), on);
+                     [box = cell->tagCheckBox.data(), &store, onCheck](bool on) {
+                         const int current = rowOfTag(store, box->property("tagID").toString());
+                         if (current < 0) {
+                             box->setChecked(false); // gone: nothing was ticked
+                             return;
+                         }
+                         onCheck(current, on);
                      });
     const QString image = tag ? zrtags::tagImageName(tag->hexColorString) : QString();
     cell->tagImage->setImage(image.isEmpty() ? QImage() : zrFilterImage(image));
@@ -101,6 +118,27 @@ LnChartMenuViewController::LnChartMenuViewController(ZRData &store, QWidget *par
     setObjectName(QStringLiteral("LnChartMenuViewController"));
     loadSettings();
     setUpView();
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this,
+                                                      [this](const QVariant &) { dataSetChanged(); });
+}
+
+LnChartMenuViewController::~LnChartMenuViewController()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void LnChartMenuViewController::dataSetChanged()
+{
+    // Records deleted or added while the popover is open (a restore, a phone's sync) move the rows
+    // after them: the tables are laid out again, so a row chosen names the record it shows. The
+    // chart may have left a gone record's chart for all items meanwhile: the form follows it.
+    loadSettings();
+    tabView->selectTabViewItemAtIndex(std::clamp(m_chartDisplayType, 0, 4));
+    updateFormUI();
+    for (Records kind : {Records::Items, Records::Collections, Records::Locations})
+        checkRow(kind) = -1;
+    for (ZRViewBasedTableView *table : {assetsTableView, tagTableView, collectionsTableView, locationsTableView})
+        table->reloadData();
 }
 
 void LnChartMenuViewController::loadSettings()

@@ -28,6 +28,8 @@ bool checkTagRow(ZRData &store, int row, bool on);
 // The picture of a tag colour name, none for an unknown one.
 QString tagImageName(const QString &hexColorString);
 int tagCount(const ZRData &store);
+// The row of the tag with that ID, -1 when the store has none.
+int rowOfTag(const ZRData &store, const QString &tagID);
 } // namespace zrtagrows
 
 class LnChartMenuViewController : public QWidget, public DXTableViewDelegate
@@ -36,6 +38,7 @@ class LnChartMenuViewController : public QWidget, public DXTableViewDelegate
 
 public:
     explicit LnChartMenuViewController(ZRData &store, QWidget *parent = nullptr);
+    ~LnChartMenuViewController() override;
 
     void loadSettings();
     void updateFormUI();
@@ -74,6 +77,7 @@ public:
 private:
     enum class Records { Items, Collections, Locations };
     void setUpView();
+    void dataSetChanged();
     ZRViewBasedTableView *makeTable(const char *name, const QString &identifier);
     void recordSelectionChanged(ZRViewBasedTableView *table);
     struct RecordRow

@@ -38,6 +38,14 @@ TagsFilterController::TagsFilterController(ZRData &store, QWidget *parent) : QWi
     layout->addWidget(tableView, 1);
 
     connect(filterAllCtl, &QCheckBox::clicked, this, [this] { filterAllChanged(); });
+    // Tags deleted or added while the popover is open (a restore, a phone's sync): the rows follow.
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this,
+                                                      [this](const QVariant &) { tableView->reloadData(); });
+}
+
+TagsFilterController::~TagsFilterController()
+{
+    ZRNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void TagsFilterController::tagRowCheckHandler(int row, bool on)

@@ -16,6 +16,7 @@ class TagsFilterController : public QWidget, public DXTableViewDelegate
 
 public:
     explicit TagsFilterController(ZRData &store, QWidget *parent = nullptr);
+    ~TagsFilterController() override;
 
     void tagRowCheckHandler(int row, bool on);
     void filterAllChanged();

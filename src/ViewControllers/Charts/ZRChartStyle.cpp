@@ -62,7 +62,9 @@ QString uniqueLabel(const QString &label, QHash<QString, int> &seen)
 {
     const int count = seen.value(label, 0);
     seen.insert(label, count + 1);
-    return label + QString(count, QChar(0x200B));
+    // An empty label is taken as one that starts the axis: the label before it would be drawn at
+    // the axis's start. A label left out is a zero-width space at least.
+    return label + QString(count + (label.isEmpty() ? 1 : 0), QChar(0x200B));
 }
 
 void fillBackground(QWidget *widget, const QColor &color)

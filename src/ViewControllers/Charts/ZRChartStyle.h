@@ -55,7 +55,8 @@ QCategoryAxis *addCategoryAxis(QChart *chart, Qt::Alignment edge, const QFont &f
 void setValueLabels(QCategoryAxis *target, const zrchart::ValueAxis &axis,
                     const std::function<QString(double)> &text);
 
-// A category axis takes each label text once: repeats get invisible zero-width spaces.
+// A category axis takes each label text once: repeats get invisible zero-width spaces, and so
+// does an empty label, which the axis would take as standing at its start.
 QString uniqueLabel(const QString &label, QHash<QString, int> &seen);
 
 // Fills `widget`'s background with `color` (also in a picture taken of it alone).

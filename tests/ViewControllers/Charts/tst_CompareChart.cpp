@@ -23,6 +23,8 @@
 #include <QCategoryAxis>
 #include <QClipboard>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -251,9 +253,25 @@ private Q_SLOTS:
         return labels;
     }
 
+    // Where the axis draws each bar name: the centres of its texts in the view, by text.
+    static QMultiHash<QString, double> drawnBarLabels(ZRBarChartView *host)
+    {
+        QMultiHash<QString, double> drawn;
+        for (QGraphicsItem *item : host->scene()->items()) {
+            auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible())
+                continue;
+            QString plain = text->toPlainText().remove(QChar(0x200B));
+            plain.replace(QChar::LineSeparator, ' ').replace('\n', ' ');
+            drawn.insert(plain.simplified(), host->mapFromScene(text->sceneBoundingRect().center()).x());
+        }
+        return drawn;
+    }
+
     // In a narrow window the country names ran into each other ("CNDAUS", "TWSNG"): a label that
     // would touch a neighbour is left out, the user's "You" always stays, and a wide window shows
-    // every name.
+    // every name. A name left out made the one before it stand under the first bar, over "You"
+    // ("CND" under "You" when "AUS" gave way): each name shown stands under its own bar.
     void barLabelsNeverRunIntoEachOther()
     {
         for (const QSize size : {QSize(800, 500), QSize(1100, 760), QSize(1600, 950)}) {
@@ -267,8 +285,20 @@ private Q_SLOTS:
                 QCOMPARE(labels.size(), host->bars().size());
                 QCOMPARE(labels.first(), QStringList{"You"});
                 const QFontMetricsF metrics(host->chart()->axes(Qt::Horizontal).value(0)->labelsFont());
+                const QMultiHash<QString, double> drawn = drawnBarLabels(host);
+                const double slot = host->viewPositionOf(1, 0).x() - host->viewPositionOf(0, 0).x();
                 double lastRight = -1e9;
                 for (int i = 0; i < labels.size(); ++i) {
+                    if (!labels.at(i).isEmpty()) {
+                        QString name = labels.at(i).join(' ');
+                        name.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+                        const QList<double> at = drawn.values(name);
+                        const double centre = host->viewPositionOf(i, 0).x();
+                        QVERIFY2(at.size() == 1 && std::abs(at.first() - centre) < slot / 2,
+                                 qPrintable(QStringLiteral("%1 at %2 wide: %3 drawn at %4, its bar at %5")
+                                                .arg(host->chart()->title()).arg(size.width()).arg(name)
+                                                .arg(at.value(0, -1)).arg(centre)));
+                    }
                     double width = 0;
                     for (QString line : labels.at(i)) {
                         line.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
@@ -323,6 +353,19 @@ private Q_SLOTS:
             screen->messagePopover->close();
             KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         }
+        // A long text pasted there is quoted by its start: the message stayed some thousand
+        // characters long, taller than the screen, and its explanation ran off the bottom.
+        typeRate(country, QString("9x").repeated(1500));
+        QVERIFY(screen->messagePopover && screen->messagePopover->isShown());
+        auto *alert = qobject_cast<SimpleAlertViewController *>(screen->messagePopover->contentViewController());
+        QVERIFY(alert);
+        const QString message = alert->alertCtl->text().remove(QChar(0x200B)); // (where lines may break)
+        QVERIFY2(message.size() < 300, qPrintable(QString::number(message.size())));
+        QVERIFY(message.contains("\"9x9x9x"));
+        QVERIFY(message.contains("as a number above 0"));
+        QCOMPARE(screen->exchangeRate(), 2.0);
+        screen->messagePopover->close();
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
 
         // A rate of many units to the dollar is shown as a plain number, and leaving its field
         // unchanged is no new entry: no message, and the rate keeps every digit it had.

@@ -796,6 +796,79 @@ private Q_SLOTS:
         chart->menuPopover->close();
     }
 
+    // A tag or a location deleted while a popover stays open (a restore, a phone's sync) moved the
+    // records after it up a row, while the popover went on showing the old rows: ticking "Blue"
+    // ticked the tag after it, and choosing "Cellar" charted "Garage".
+    void aRecordDeletedWhileAPopoverIsOpenNeverTurnsAChoiceIntoAnother()
+    {
+        auto &data = *store().appData;
+        for (const char *name : {"Blue", "Green"})
+            data.tags.append(named<ZRM_Tags>(QStringLiteral("TAG-%1").arg(QLatin1String(name)), QLatin1String(name)));
+        data.locationsArray.append(named<ZRMAssetLocation>(QStringLiteral("LOC-C"), QStringLiteral("Cellar")));
+        data.locationsArray.append(named<ZRMAssetLocation>(QStringLiteral("LOC-G"), QStringLiteral("Garage")));
+        QSettings().setValue(QStringLiteral("LnChartType"), 4);
+        QSettings().setValue(QStringLiteral("LnChartLocationKey"), QStringLiteral("LOC-G"));
+        auto chart = shownChart();
+        QVERIFY(chart);
+
+        auto rowNamed = [](ZRViewBasedTableView *table, const QString &name) -> int {
+            for (int row = 0; row < table->numberOfRows(); ++row) {
+                QWidget *cell = table->viewAtColumn(0, row, true);
+                if (auto *tag = qobject_cast<ZRTagSelectionCellView *>(cell); tag && tag->tagNameLabel->text() == name)
+                    return row;
+                if (auto *record = qobject_cast<LnChartSettCellView *>(cell);
+                    record && record->categoryNameLabel->text() == name)
+                    return row;
+            }
+            return -1;
+        };
+        auto tickTag = [&](ZRViewBasedTableView *table, const QString &name) {
+            const int row = rowNamed(table, name);
+            auto *cell = qobject_cast<ZRTagSelectionCellView *>(table->viewAtColumn(0, row, true));
+            QVERIFY(cell);
+            QTest::mouseClick(cell->tagCheckBox, Qt::LeftButton);
+        };
+        const auto deleteTag = [this](const QString &ID) {
+            store().deleteTagRecord(store().getTagFromID(ID));
+            ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        };
+
+        // The tag filter.
+        QTest::mouseClick(chart->tagMenuBtn, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
+        auto *filter = qobject_cast<TagsFilterController *>(chart->menuPopover->contentViewController());
+        QVERIFY(filter);
+        QCOMPARE(filter->tableView->numberOfRows(), 3);
+        deleteTag(QStringLiteral("TAG"));
+        QCOMPARE(rowNamed(filter->tableView, QStringLiteral("Red")), -1);
+        tickTag(filter->tableView, QStringLiteral("Blue"));
+        QCOMPARE(store().selectedTagIDs, QStringList{QStringLiteral("TAG-Blue")});
+        chart->menuPopover->close();
+        KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
+
+        // The settings popover's tags and locations.
+        QTest::mouseClick(chart->menuButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(chart->menuPopover && chart->menuPopover->isShown());
+        auto *menu = qobject_cast<LnChartMenuViewController *>(chart->menuPopover->contentViewController());
+        QVERIFY(menu);
+        QCOMPARE(menu->indexOfSelectedLocation(), 2);
+        deleteTag(QStringLiteral("TAG-Blue"));
+        tickTag(menu->tagTableView, QStringLiteral("Green"));
+        QCOMPARE(store().selectedTagIDs, (QStringList{QStringLiteral("TAG-Blue"), QStringLiteral("TAG-Green")}));
+
+        store().deleteLocationRecord(store().getLocationFromID(QStringLiteral("LOC")));
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(menu->locationsTableView->numberOfRows(), 2);
+        // The mark stays on the chosen location, now a row higher.
+        const int garage = rowNamed(menu->locationsTableView, QStringLiteral("Garage"));
+        QCOMPARE(garage, 1);
+        QCOMPARE(menu->indexOfSelectedLocation(), garage);
+        menu->locationsTableView->selectRowAlone(rowNamed(menu->locationsTableView, QStringLiteral("Cellar")));
+        QCOMPARE(QSettings().value(QStringLiteral("LnChartLocationKey")).toString(), QStringLiteral("LOC-C"));
+        QCOMPARE(chart->title(), QStringLiteral("Location value history - Cellar"));
+        chart->menuPopover->close();
+    }
+
     void copyingPutsAPictureOfTheChartsSizeOnTheClipboard()
     {
         auto chart = shownChart();
