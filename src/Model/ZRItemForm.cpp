@@ -75,8 +75,16 @@ std::optional<QString> readNumbers(const ZRItemFormNumberTexts &texts, const QLo
         return message;
     };
     const auto quantity = readWhole(texts.quantity, locale);
-    if (!quantity)
+    if (!quantity) {
+        // A whole number beyond those held exactly would be stored as another one: it is refused,
+        // and named as too large rather than as no whole number.
+        const auto typed = zrnumbers::parseNumber(texts.quantity.text, locale);
+        if (typed && std::floor(*typed) == *typed)
+            return refuse(&ZRItemFormNumberTexts::quantity,
+                          zrText("ERROR: The quantity is too large to be stored: type at most %1.")
+                              .arg(locale.toString(zrnumbers::kLargestWholeNumber)));
         return refuse(&ZRItemFormNumberTexts::quantity, zrText("ERROR: The quantity must be a whole number!"));
+    }
 
     std::optional<ZRNumber> weight;
     if (texts.weight.unchanged()) {

@@ -284,9 +284,9 @@ std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &local
     const std::optional<double> value = parseNumber(text, locale);
     if (!value || std::floor(*value) != *value)
         return std::nullopt;
-    // Beyond 2^53 a double no longer tells whole numbers apart.
-    constexpr double limit = 9007199254740992.0;
-    if (std::fabs(*value) > limit)
+    // 9007199254740993 reads as 2^53, the double nearest to it: 2^53 itself is therefore refused
+    // too, as it may have been typed as its neighbour.
+    if (std::fabs(*value) > static_cast<double>(kLargestWholeNumber))
         return std::nullopt;
     return static_cast<qint64>(*value);
 }

@@ -21,7 +21,12 @@ namespace zrnumbers {
 // locale's decimal separator. Blanks around it are ignored. None for empty text.
 std::optional<double> parseNumber(const QString &text, const QLocale &locale);
 
-// A whole number, read as parseNumber does; none when the text has a fraction.
+// The largest whole number read exactly: 2^53 - 1. Beyond it a double holds only every second
+// whole number, so one typed there could be kept as its neighbour.
+constexpr qint64 kLargestWholeNumber = 9007199254740991;
+
+// A whole number, read as parseNumber does; none when the text has a fraction, and none beyond
+// kLargestWholeNumber either way.
 std::optional<qint64> parseWholeNumber(const QString &text, const QLocale &locale);
 
 // An amount of money: a number as parseNumber reads it, with at most one currency sign before

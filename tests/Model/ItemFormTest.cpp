@@ -371,6 +371,10 @@ TEST_F(ItemForm, TextThatDoesNotReadIsRefusedAndChangesNothing)
     const Case cases[] = {
         {&ZRItemFormNumberTexts::quantity, "two", "quantity"},
         {&ZRItemFormNumberTexts::quantity, "2.5", "quantity"},
+        // Past 2^53 a whole number reads as its even neighbour: stored, it would be another one.
+        {&ZRItemFormNumberTexts::quantity, "9007199254740993", "too large"},
+        {&ZRItemFormNumberTexts::quantity, "-9,007,199,254,740,993", "too large"},
+        {&ZRItemFormNumberTexts::quantity, "9007199254740992", "too large"},
         {&ZRItemFormNumberTexts::weight, "heavy", "weight"},
         {&ZRItemFormNumberTexts::warrantyTerm, "1 year", "warranty"},
         {&ZRItemFormNumberTexts::customA, "x", "Value"},
@@ -394,6 +398,14 @@ TEST_F(ItemForm, TextThatDoesNotReadIsRefusedAndChangesNothing)
         EXPECT_TRUE(message->contains(c.messagePart, Qt::CaseInsensitive)) << message->toStdString();
         EXPECT_EQ(form.quantity, ZRNumber(42)) << c.text; // untouched
     }
+
+    // The largest whole number held exactly is kept as typed.
+    ZRItemFormNumberTexts texts;
+    texts.quantity.text = "9,007,199,254,740,991";
+    ZRItemForm form;
+    ASSERT_FALSE(zritemform::readNumbers(texts, english, *store, form).has_value());
+    EXPECT_TRUE(form.quantity.isInteger());
+    EXPECT_EQ(form.quantity.toInt(), Q_INT64_C(9007199254740991));
 }
 
 // A warranty term typed is held to a century, with a message naming the bound; a longer one the

@@ -357,6 +357,11 @@ TEST(LenientNumbers, PercentagesAndWholeNumbers)
     EXPECT_FALSE(zrnumbers::parseWholeNumber(QStringLiteral("1998.5"), english).has_value());
     EXPECT_FALSE(zrnumbers::parseWholeNumber(QStringLiteral("19x8"), english).has_value());
     EXPECT_FALSE(zrnumbers::parseWholeNumber(QStringLiteral("1e300"), english).has_value());
+    // Whole numbers are read exactly or not at all: 2^53 + 1 reads as the double 2^53.
+    EXPECT_EQ(zrnumbers::parseWholeNumber(QStringLiteral("9007199254740991"), english), Q_INT64_C(9007199254740991));
+    EXPECT_EQ(zrnumbers::parseWholeNumber(QStringLiteral("-9007199254740991"), english), -Q_INT64_C(9007199254740991));
+    EXPECT_FALSE(zrnumbers::parseWholeNumber(QStringLiteral("9007199254740992"), english).has_value());
+    EXPECT_FALSE(zrnumbers::parseWholeNumber(QStringLiteral("9007199254740993"), english).has_value());
 }
 
 } // namespace
