@@ -47,6 +47,9 @@ AppDelegate::AppDelegate(ZRData &store, QObject *parent)
     });
     // A deleted event takes its reminder with it.
     m_store.setReminderWithdrawer([](const QStringList &eventIDs) { ZREventReminders::withdraw(eventIDs); });
+    // Editors and pickers close only when a restore or the sample data is sure to replace the data
+    // set they show: one that fails leaves them with what was typed into them.
+    m_store.setBeforeDataSetReplaced([this] { closePopoversOfTheDataSet(); });
     // A data set that comes in whole (loaded, restored, synced) brings its own reminders. The
     // empty stand-in for a data file that could not be read brings none: its events' reminders
     // wait for the file.
@@ -88,6 +91,7 @@ AppDelegate::~AppDelegate()
     // The lookup reads this delegate's store: a token drawn later (another shell's screen) must
     // not reach it.
     TKNTokenField::setTagColorLookup(nullptr);
+    m_store.setBeforeDataSetReplaced(nullptr);
 }
 
 void AppDelegate::awakeFromNib()

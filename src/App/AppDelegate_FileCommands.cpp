@@ -378,8 +378,14 @@ void AppDelegate::zrRestoreAllData()
     QFileDialog *panel =
         makeFileDialog(QStringLiteral("restoreOpenPanel"), QStringLiteral("Restore all records from a file"), false, QString());
     connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        // Popovers are windows of their own, usable beside the overlay while the restore runs.
-        closePopoversOfTheDataSet();
+        // Popovers are windows of their own, usable beside the overlay: while the restore unpacks
+        // they take no input, and they close only once it is sure to replace the data set.
+        QList<QPointer<QWidget>> stilled;
+        for (const QPointer<KWTPopover> &popover : KWTPopover::popoversOf(m_window))
+            if (popover && popover->popoverWindow() && popover->popoverWindow()->isEnabled()) {
+                stilled << QPointer<QWidget>(popover->popoverWindow());
+                popover->popoverWindow()->setEnabled(false);
+            }
         ZRData *store = &m_store;
         // The phone is kept out too: an item it sent meanwhile would be acknowledged, then replaced.
         m_store.setRestoreInProgress(true);
@@ -392,7 +398,10 @@ void AppDelegate::zrRestoreAllData()
                     return exceptionReason(std::current_exception());
                 }
             },
-            [this](const std::optional<QString> &failure) {
+            [this, stilled](const std::optional<QString> &failure) {
+                for (const QPointer<QWidget> &window : stilled)
+                    if (window)
+                        window->setEnabled(true);
                 m_store.setRestoreInProgress(false);
                 exportImportErrorMessage(
                     failure ? fill("Restore failed: %@", *failure)
@@ -420,7 +429,7 @@ void AppDelegate::zrDeleteAllData()
 void AppDelegate::laodSampleData()
 {
     closeOnboardingSheet();
-    closePopoversOfTheDataSet();
+    // The editors close once the sample data is unpacked and about to take the data set's place.
     if (const std::optional<QString> failure = ZRStoreFiles::loadSampleData(m_store)) {
         qWarning("The sample data could not be loaded: %s", qPrintable(*failure));
         exportImportErrorMessage(fill("Sample data could not be loaded: %@", *failure));

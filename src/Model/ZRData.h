@@ -240,6 +240,7 @@ private:
     std::vector<DeleteUndo> m_deleteUndo;
     void withdrawReminders(const QList<ZRM_EventPtr> &events) const;
     std::function<void(const QStringList &eventIDs)> m_reminderWithdrawer;
+    std::function<void()> m_beforeDataSetReplaced;
     // A deleted record's files stay until the data file no longer names them: a failed save must
     // not leave a data file that points to files already gone.
     QStringList takeFilesToRemove();
@@ -320,6 +321,10 @@ public:
     std::optional<QString> finishRestore(const std::shared_ptr<StagedRestore> &staged);
     // Both halves in one call.
     std::optional<QString> restoreFromFilePath(const QString &path);
+    // Called on the main thread once a restore (or the sample data) has been unpacked whole, just
+    // before its files and data set take the place of the present ones: the interface lets go of
+    // the records it holds there, and not earlier, so a restore that fails costs it nothing.
+    void setBeforeDataSetReplaced(std::function<void()> callback);
 
     // The sample data set among the resources, in the backup format.
     static QString trialDataPath();

@@ -639,13 +639,22 @@ std::optional<QString> ZRData::finishRestore(const std::shared_ptr<StagedRestore
     if (!staged)
         return QStringLiteral("Unable to restore selected file!");
     std::optional<QString> result;
-    if (!zrthread::runOnMainThread([&] { result = staged->apply(*this); }))
+    if (!zrthread::runOnMainThread([&] {
+            if (m_beforeDataSetReplaced)
+                m_beforeDataSetReplaced();
+            result = staged->apply(*this);
+        }))
         result = QStringLiteral("The program quit before the restore could be finished.");
     // The staging folder goes now, with the files that were replaced.
     staged->staging.reset();
     if (result)
         qWarning("Restore failed: %s", qPrintable(*result));
     return result;
+}
+
+void ZRData::setBeforeDataSetReplaced(std::function<void()> callback)
+{
+    m_beforeDataSetReplaced = std::move(callback);
 }
 
 std::optional<QString> ZRData::restoreFromFilePath(const QString &path)

@@ -454,10 +454,11 @@ void KWTPopover::closePopoverShowing(QWidget *content)
     content->window()->close();
 }
 
-void KWTPopover::closePopoversOf(QWidget *view)
+QList<QPointer<KWTPopover>> KWTPopover::popoversOf(QWidget *view)
 {
+    QList<QPointer<KWTPopover>> found;
     if (!view)
-        return;
+        return found;
     const auto belongsToView = [view](const KWTPopover *popover) {
         const QWidget *anchor = popover->m_anchorView;
         if (anchor && (anchor == view || view->isAncestorOf(anchor)))
@@ -467,13 +468,18 @@ void KWTPopover::closePopoversOf(QWidget *view)
                 return true;
         return false;
     };
-    QList<QPointer<KWTPopover>> leaving;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         auto *popoverWindow = qobject_cast<KWTPopoverWindow *>(window);
         KWTPopover *popover = popoverWindow ? popoverWindow->popover() : nullptr;
         if (popover && popover->isShown() && belongsToView(popover))
-            leaving.append(popover);
+            found.append(popover);
     }
+    return found;
+}
+
+void KWTPopover::closePopoversOf(QWidget *view)
+{
+    const QList<QPointer<KWTPopover>> leaving = popoversOf(view);
     // No fade: the anchor is leaving the screen, and the popover would fade over what replaces it.
     // A close block may delete a popover further down the list.
     for (const QPointer<KWTPopover> &popover : std::as_const(leaving))

@@ -163,6 +163,8 @@ public:
     // popovers anchored at `view` or at a widget inside it and those `view` owns. A popover
     // shown from one of them goes with it, its anchor's window being hidden.
     static void closePopoversOf(QWidget *view);
+    // The shown popovers closePopoversOf(view) would close.
+    static QList<QPointer<KWTPopover>> popoversOf(QWidget *view);
 
     QWidget *contentViewController() const { return m_content; }
     void setContentViewController(QWidget *content);

@@ -498,6 +498,46 @@ private slots:
         QVERIFY(!editor || !editor->isShown());
     }
 
+    // A restore or sample data set that fails replaces nothing: an editor left open keeps what was
+    // typed into it, to be saved into the data set that stays. While a restore unpacks, the editor
+    // takes no input (what it saved then would be replaced at once).
+    void aFailedReplacementKeepsTheEditorsAndWhatTheyHold()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QVERIFY(!m_store->saveData(false));
+        const QString notABackup = m_dir->path() + QStringLiteral("/notes.zip");
+        auto writeFile = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(writeFile(notABackup, "not a zip archive"));
+        auto *field = new QLineEdit;
+        KWTPopover *editor = zrEditorPopover(field, m_delegate->currentView());
+        editor->setAnimates(false);
+        editor->showRelativeToRect(QRectF(), m_delegate->currentView(), KWTPopoverEdgeBelow);
+        QPointer<KWTPopover> shown(editor);
+        KAVLO_TRY_VERIFY(editor->isShown());
+        field->setText(QStringLiteral("typed, not yet saved"));
+
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), notABackup);
+        KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Restore failed: ")));
+        QVERIFY(shown && shown->isShown());
+        QVERIFY(shown->popoverWindow()->isEnabled());
+        QCOMPARE(field->text(), QStringLiteral("typed, not yet saved"));
+
+        // The sample data cannot be unpacked where a file stands in the data folder's place.
+        const QString folder = m_store->dataFolder();
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(writeFile(folder, ""));
+        m_delegate->laodSampleData();
+        KAVLO_TRY_VERIFY(shownMessage().startsWith(QStringLiteral("Sample data could not be loaded: ")));
+        QVERIFY(shown && shown->isShown());
+        QCOMPARE(field->text(), QStringLiteral("typed, not yet saved"));
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
+    }
+
     // With no file chosen before, the backup and restore choosers open in the Documents folder; on
     // a desktop without one the restore chooser opened in whatever folder the program was started
     // from. They open in the home folder then.
