@@ -251,6 +251,9 @@ QDateTime ZRUserNotificationCenter::nextDeliveryAfter(const QDateTime &date, int
 
 void ZRUserNotificationCenter::deliverDueNotifications()
 {
+    // Reminders keep their time of day: taken to another zone, the computer's new zone is the
+    // one they come in, from this check on (not from the next hourly tick that follows it).
+    zrdate::followLocalZone();
     const QDateTime now = ZRClock::now();
     QList<ZRUserNotification> due;
     bool changed = false;

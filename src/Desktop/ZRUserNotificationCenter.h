@@ -69,9 +69,9 @@ public:
     void removeDeliveredNotification(const ZRUserNotification &notification);
     void removeAllDeliveredNotifications() { m_delivered.clear(); }
 
-    // Delivers every scheduled notification that is due by ZRClock::now(); repeating ones move to
-    // their next date after now, and one that waits more than a step beyond that (the clock was
-    // set back) comes back to it. Runs on a timer; callable directly.
+    // Delivers every scheduled notification that is due by ZRClock::now(), in the system's zone of
+    // the moment; repeating ones move to their next date after now, and one that waits more than a
+    // step beyond that (the clock was set back) comes back to it. Runs on a timer; callable directly.
     void deliverDueNotifications();
 
     // How often due dates are checked (a reminder is at most this late); 30 seconds unless set.

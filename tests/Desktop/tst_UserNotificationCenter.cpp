@@ -4,8 +4,10 @@
 #include "Desktop/ZRUserNotificationCenter.h"
 #include "LocalZone.h"
 #include "Model/ZRClock.h"
+#include "Model/ZRDateUtilities.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -230,6 +232,41 @@ private Q_SLOTS:
         reopened.deliverDueNotifications();
         QCOMPARE(shown, QStringList({"Once", "Monthly"}));
         QCOMPARE(reopened.scheduledNotifications().at(0).deliveryDate, QDateTime(QDate(2026, 4, 29), QTime(2, 30)));
+    }
+
+    // Taken to another zone with the program running, a reminder comes at its time of day where
+    // the user now is, from the first check after the system's zone changed.
+    void aReminderComesAtItsTimeInTheZoneTheComputerWasTakenTo()
+    {
+        QTemporaryDir zoneDir;
+        QVERIFY(zoneDir.isValid());
+        const QString systemZone = zoneDir.path() + "/localtime";
+        QVERIFY(QFile::link("/usr/share/zoneinfo/Europe/Berlin", systemZone));
+        const kavlo::test::LocalZone unset(nullptr);
+        zrdate::keepLocalZoneLoaded(systemZone);
+
+        ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(6, 0), Qt::UTC));
+        ZRUserNotificationCenter center(storePath());
+        QStringList shown;
+        center.setPresenter([&](const ZRUserNotification &n) { shown << n.identifier; });
+        center.scheduleNotification(reminder("Once", QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        ZRUserNotification monthly = reminder("Monthly", QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 1);
+        monthly.seriesStart = QDateTime(QDate(2026, 11, 15), QTime(9, 0));
+        center.scheduleNotification(monthly);
+        center.deliverDueNotifications();
+        QVERIFY(shown.isEmpty());
+
+        // Berlin to New York: 09:00 in Berlin (08:00 UTC) is 03:00 in New York.
+        QVERIFY(QFile::remove(systemZone));
+        QVERIFY(QFile::link("/usr/share/zoneinfo/America/New_York", systemZone));
+        ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 0), Qt::UTC));
+        center.deliverDueNotifications();
+        QCOMPARE(shown, QStringList());
+
+        ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(14, 0), Qt::UTC));
+        center.deliverDueNotifications();
+        QCOMPARE(shown, QStringList({"Once", "Monthly"}));
+        QCOMPARE(center.scheduledNotifications().first().deliveryDate, QDateTime(QDate(2027, 1, 15), QTime(9, 0)));
     }
 
     void textsOpeningWithAZeroWidthNoBreakSpaceOutliveTheRun()
