@@ -467,8 +467,7 @@ private Q_SLOTS:
     void openAndRevealOfAMissingFileSaySo()
     {
         UrlCatcher desktop;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
-        const auto guard = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        const CaughtAddresses files(QStringLiteral("file"), &desktop, "open");
         const auto document = addDocument("Warranty", Qt::darkBlue);
         selectDocument(document);
         QVERIFY(QFile::remove(document->path));

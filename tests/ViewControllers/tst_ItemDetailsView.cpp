@@ -482,13 +482,14 @@ private Q_SLOTS:
     void openAndRevealHandTheFileToTheDesktop()
     {
         UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-        m_view->setSelectedItems({m_bike});
-        selectTab(ZRItemTab::Documents);
-        clickRow(tabs()->documentListTable, 2);
-        QTest::mouseClick(documentPanel()->openButton, Qt::LeftButton);
-        QTest::mouseClick(documentPanel()->revealButton, Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        {
+            const CaughtAddresses files(QStringLiteral("file"), &catcher, "open");
+            m_view->setSelectedItems({m_bike});
+            selectTab(ZRItemTab::Documents);
+            clickRow(tabs()->documentListTable, 2);
+            QTest::mouseClick(documentPanel()->openButton, Qt::LeftButton);
+            QTest::mouseClick(documentPanel()->revealButton, Qt::LeftButton);
+        }
         QCOMPARE(catcher.opened, QList<QUrl>({QUrl::fromLocalFile(m_manual->path),
                                               QUrl::fromLocalFile(m_store->dataFolder())}));
     }

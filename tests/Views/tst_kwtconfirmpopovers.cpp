@@ -445,14 +445,8 @@ void TestKWTConfirmPopovers::messagePopovers()
 void TestKWTConfirmPopovers::manualOffer()
 {
     Host host;
-    // No xdg-open on the path: the address goes to Qt's opening and so to the catcher, and the
-    // machine's browser is never started.
-    QTemporaryDir noLauncherBin;
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(noLauncherBin.path()));
-    const auto restorePath = qScopeGuard([&oldPath] { qputenv("PATH", oldPath); });
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    UrlCatcher catcher; // the machine's browser is never started
+    const CaughtAddresses web(QStringLiteral("https"), &catcher, "open");
     auto *ask = new AskManualDownload;
     KWTPopover popover(ask);
     popover.setAnimates(false);
@@ -466,7 +460,6 @@ void TestKWTConfirmPopovers::manualOffer()
     QTest::mouseClick(ask->yesButton, Qt::LeftButton);
     QVERIFY(!popover.isShown());
     QCOMPARE(catcher.opened, QList<QUrl>{AskManualDownload::userManualUrl()});
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 KAVLO_TEST_MAIN(TestKWTConfirmPopovers)

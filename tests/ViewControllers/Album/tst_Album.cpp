@@ -605,7 +605,7 @@ private Q_SLOTS:
         const auto second = addDocument(QStringLiteral("Second"), m_item);
         addDocument(QStringLiteral("Third"), m_item);
         UrlCatcher opener;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+        const CaughtAddresses files(QStringLiteral("file"), &opener, "open");
         AlbumViewController &album = openAlbum();
 
         const QRect slide = view().slideRect(0, 1);
@@ -641,7 +641,6 @@ private Q_SLOTS:
         clickAction(0, 0, AlbumSlideAction::Open);
         QVERIFY(opener.opened.isEmpty());
         QVERIFY(album.messagePopover && album.messagePopover->isShown());
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     }
 
     void openAndRevealOfADocumentWithoutFileAreDimmedAndTakeNoClick()
@@ -682,8 +681,7 @@ private Q_SLOTS:
         for (int i = 0; i < 20; ++i)
             documents << addDocument(QStringLiteral("Photo %1").arg(i), m_item);
         UrlCatcher opener;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
-        const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        const CaughtAddresses files(QStringLiteral("file"), &opener, "open");
         AlbumViewController &album = openAlbum();
         album.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&album));

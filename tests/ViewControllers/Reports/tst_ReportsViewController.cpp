@@ -11,6 +11,7 @@
 #include "StandInLauncher.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "UrlCatcher.h"
 #include "ViewControllers/Charts/ZRPrintViewController.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/ReportImageView.h"
@@ -64,36 +65,6 @@ protected:
         paints += event->type() == QEvent::Paint ? 1 : 0;
         return false;
     }
-};
-
-// Takes the mailto: addresses the desktop is asked to open, in place of a mail program.
-class MailtoCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-};
-
-// While it lives the path holds no xdg-email, and mailto: addresses go to `receiver`'s `method`.
-struct WithoutMailCommand
-{
-    WithoutMailCommand(QObject *receiver, const char *method) : path(qgetenv("PATH"))
-    {
-        qputenv("PATH", emptyBin.path().toLocal8Bit());
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), receiver, method);
-    }
-    ~WithoutMailCommand()
-    {
-        qputenv("PATH", path);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    }
-    WithoutMailCommand(const WithoutMailCommand &) = delete;
-    WithoutMailCommand &operator=(const WithoutMailCommand &) = delete;
-
-    QTemporaryDir emptyBin;
-    QByteArray path;
 };
 
 // Loads the PDF at `path` and shows it two up in a window of 900×700.
@@ -1137,12 +1108,12 @@ private slots:
     // never telling the recipient that it is attached.
     void emailByAddressNamesTheFileToAttach()
     {
-        MailtoCatcher catcher;
-        const WithoutMailCommand noCommand(&catcher, "open");
+        UrlCatcher catcher; // in place of a mail program
+        const CaughtAddresses noCommand(QStringLiteral("mailto"), &catcher, "open");
         QVERIFY(makeReport());
         QTest::mouseClick(child<QToolButton>("emailReport"), Qt::LeftButton);
-        QCOMPARE(catcher.urls.size(), 1);
-        const QUrlQuery query(catcher.urls.first());
+        QCOMPARE(catcher.opened.size(), 1);
+        const QUrlQuery query(catcher.opened.first());
         QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
                  QStringLiteral("Kavlo Report - Item List Report"));
         const QString body = query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
@@ -1165,7 +1136,7 @@ private slots:
     {
         QFETCH(bool, launcher);
         QObject refuser; // a handler without the method named refuses every address
-        const WithoutMailCommand noCommand(&refuser, "noSuchMethod");
+        const CaughtAddresses noCommand(QStringLiteral("mailto"), &refuser, "noSuchMethod");
         std::optional<kavlo::test::StandInLauncher> standIn;
         if (launcher) {
             standIn.emplace();
