@@ -1,6 +1,7 @@
 #include "App/PasswordOverlayWindowController.h"
 
 #include "Model/ZRText.h"
+#include "Views/KWTPopoverContent.h"
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRAnimation.h"
 
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -79,35 +79,6 @@ void drawPadlock(QPainter &p, const QRectF &box, bool open, const QColor &body, 
     const QPointF hole(bodyRect.center().x(), bodyRect.top() + bodyRect.height() * 0.42);
     p.drawEllipse(hole, w * 0.065, w * 0.065);
     p.drawRect(QRectF(hole.x() - w * 0.025, hole.y(), w * 0.05, bodyRect.height() * 0.3));
-}
-
-// The text with a break allowed between any two letters of a word wider than `width`: a word
-// label wraps only at blanks, and such a word (a hint written without them) would run out of the
-// screen. Words that fit stay whole.
-QString lockHintWithBreaks(const QString &text, const QFontMetrics &metrics, int width)
-{
-    const QChar breakHere(0x200B);
-    QString result;
-    QStringList word; // the letters (graphemes) since the last blank
-    const auto flushWord = [&] {
-        const QString whole = word.join(QString());
-        result += metrics.horizontalAdvance(whole) > width ? word.join(breakHere) : whole;
-        word.clear();
-    };
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = graphemes.toNextBoundary(); end != -1; end = graphemes.toNextBoundary()) {
-        const QString grapheme = text.mid(start, end - start);
-        start = end;
-        if (grapheme.at(0).isSpace()) {
-            flushWord();
-            result += grapheme;
-        } else {
-            word.append(grapheme);
-        }
-    }
-    flushWord();
-    return result;
 }
 
 } // namespace
@@ -198,9 +169,10 @@ void PasswordOverlayWindowController::showHintLine(const QString &text, bool war
     QFont font = hintLabel->font();
     font.setPointSizeF(13);
     hintLabel->setFont(font);
+    // A hint written without blanks would run out of the screen: it may break between letters.
     const QMargins margins = layout()->contentsMargins();
     const int lineWidth = width() - margins.left() - margins.right() - 2 * hintLabel->margin();
-    hintLabel->setText(lockHintWithBreaks(text, QFontMetrics(font), lineWidth));
+    hintLabel->setText(kwtcontent::breakableText(text, QFontMetrics(font), lineWidth));
     hintLabel->show();
     fitHeight();
 }

@@ -1,5 +1,6 @@
 #include "Views/KWTPopoverContent.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -19,17 +20,20 @@ QLabel *wrappedLabel(QWidget *parent, const QString &objectName, Qt::TextInterac
     return label;
 }
 
-QString breakableText(const QString &text)
+namespace {
+
+// The walk both forms share: `tooLong` says of a run of graphemes (since the last blank or
+// break) whether it may break between any two of them.
+template <typename TooLong>
+QString withBreaks(const QString &text, const TooLong &tooLong)
 {
-    // Runs no longer than this fit on a line of the column; longer ones may break anywhere.
-    constexpr int longestWholeRun = 30;
     const QChar breakHere(0x200B);
     QString result;
     result.reserve(text.size() + text.size() / 4);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    QStringList run; // the graphemes since the last blank or break
+    QStringList run;
     const auto flushRun = [&] {
-        const bool breakInside = run.size() > longestWholeRun;
+        const bool breakInside = !run.isEmpty() && tooLong(run);
         for (qsizetype i = 0; i < run.size(); ++i) {
             if (breakInside && i > 0)
                 result += breakHere;
@@ -54,6 +58,20 @@ QString breakableText(const QString &text)
     }
     flushRun();
     return result;
+}
+
+} // namespace
+
+QString breakableText(const QString &text)
+{
+    // Runs no longer than this fit on a line of the column; longer ones may break anywhere.
+    constexpr int longestWholeRun = 30;
+    return withBreaks(text, [](const QStringList &run) { return run.size() > longestWholeRun; });
+}
+
+QString breakableText(const QString &text, const QFontMetrics &metrics, int width)
+{
+    return withBreaks(text, [&](const QStringList &run) { return metrics.horizontalAdvance(run.join(QString())) > width; });
 }
 
 QVBoxLayout *columnLayout(QWidget *owner, int spacing)

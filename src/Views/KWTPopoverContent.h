@@ -4,6 +4,7 @@
 
 #include <Qt>
 
+class QFontMetrics;
 class QLabel;
 class QString;
 class QVBoxLayout;
@@ -21,6 +22,8 @@ QLabel *wrappedLabel(QWidget *parent, const QString &objectName, Qt::TextInterac
 // separator, and between the characters of a run too long for a line (a long file name). The
 // places are zero-width spaces, so the text reads the same.
 QString breakableText(const QString &text);
+// The same for a label of another width: a run breaks where it is wider than `width`.
+QString breakableText(const QString &text, const QFontMetrics &metrics, int width);
 
 // The column's layout on `owner`, with its margins and `spacing` between rows.
 QVBoxLayout *columnLayout(QWidget *owner, int spacing);
