@@ -240,8 +240,10 @@ std::optional<QDate> ZRCalendarPopup::readDate(const QString &text)
 
 QString ZRCalendarPopup::notADateMessage(const QString &text)
 {
+    // A long text pasted into the field is quoted by its start: whole, the message would stand
+    // taller than the screen, its advice cut off.
     return zrText("\"%1\" is not a date: type it as %2 or pick it in the calendar.")
-        .arg(text, dateText(ZRClock::today()));
+        .arg(zrstring::boundedText(text, 40, 1), dateText(ZRClock::today()));
 }
 
 std::optional<QTime> ZRCalendarPopup::readTime(const QString &text)

@@ -240,6 +240,10 @@ private Q_SLOTS:
         QTest::newRow("no date") << "Receipt" << "15 Juni" << "\"15 Juni\" is not a date";
         // The data file holds years 1 to 9999: such a day would come back as no date at all.
         QTest::newRow("year before the first") << "Receipt" << "1/1/-0001" << "\"1/1/-0001\" is not a date";
+        // A long paste is quoted by its start, so that the advice after it stays in sight.
+        QTest::newRow("long paste") << "Receipt" << QString(5000, QLatin1Char('7'))
+                                    << QString(QLatin1Char('"') + QString(40, QLatin1Char('7')) +
+                                               QStringLiteral("…\" is not a date: type it as "));
     }
     void refusedInputChangesNothing()
     {
