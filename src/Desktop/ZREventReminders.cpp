@@ -88,9 +88,11 @@ bool ZREventReminders::schedule(const ZRM_Event &event, const QString &itemName)
     withdraw(event.ID);
     if (!event.createNotification || !event.date.isValid())
         return false;
-    center().scheduleNotification(reminderFor(event, itemName));
+    const ZRUserNotification reminder = reminderFor(event, itemName);
+    center().scheduleNotification(reminder);
+    // When it comes: a repeating series begun long ago comes next at its next date.
     spdlog::info("Reminder scheduled for event {} at {}", event.ID.toStdString(),
-                 event.date.toString(Qt::ISODate).toStdString());
+                 reminder.deliveryDate.toString(Qt::ISODate).toStdString());
     return true;
 }
 
