@@ -225,16 +225,13 @@ private Q_SLOTS:
     // Auckland's day, already the next one.
     void aTickFollowsTheSystemsZone()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString systemZone = dir.path() + "/localtime";
-        QVERIFY(QFile::link("/usr/share/zoneinfo/Europe/Berlin", systemZone));
+        kavlo::test::SystemZoneFile systemZone;
+        QVERIFY(systemZone.pointTo("Europe/Berlin"));
         const kavlo::test::LocalZone unset(nullptr);
-        zrdate::keepLocalZoneLoaded(systemZone);
+        zrdate::keepLocalZoneLoaded(systemZone.path());
         ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC));
         m_timer->startApplicationTimer();
-        QVERIFY(QFile::remove(systemZone));
-        QVERIFY(QFile::link("/usr/share/zoneinfo/Pacific/Auckland", systemZone));
+        QVERIFY(systemZone.pointTo("Pacific/Auckland"));
         ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(13, 0), Qt::UTC));
         kavlo::test::PostRecorder spy;
         m_timer->timerHandler(m_timer->repeatingTimer());

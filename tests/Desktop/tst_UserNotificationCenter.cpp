@@ -238,12 +238,10 @@ private Q_SLOTS:
     // the user now is, from the first check after the system's zone changed.
     void aReminderComesAtItsTimeInTheZoneTheComputerWasTakenTo()
     {
-        QTemporaryDir zoneDir;
-        QVERIFY(zoneDir.isValid());
-        const QString systemZone = zoneDir.path() + "/localtime";
-        QVERIFY(QFile::link("/usr/share/zoneinfo/Europe/Berlin", systemZone));
+        kavlo::test::SystemZoneFile systemZone;
+        QVERIFY(systemZone.pointTo("Europe/Berlin"));
         const kavlo::test::LocalZone unset(nullptr);
-        zrdate::keepLocalZoneLoaded(systemZone);
+        zrdate::keepLocalZoneLoaded(systemZone.path());
 
         ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(6, 0), Qt::UTC));
         ZRUserNotificationCenter center(storePath());
@@ -257,8 +255,7 @@ private Q_SLOTS:
         QVERIFY(shown.isEmpty());
 
         // Berlin to New York: 09:00 in Berlin (08:00 UTC) is 03:00 in New York.
-        QVERIFY(QFile::remove(systemZone));
-        QVERIFY(QFile::link("/usr/share/zoneinfo/America/New_York", systemZone));
+        QVERIFY(systemZone.pointTo("America/New_York"));
         ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(8, 0), Qt::UTC));
         center.deliverDueNotifications();
         QCOMPARE(shown, QStringList());

@@ -19,6 +19,7 @@
 
 using kavlo::test::localAt;
 using kavlo::test::LocalZone;
+using kavlo::test::SystemZoneFile;
 
 namespace {
 
@@ -314,17 +315,12 @@ TEST(KeepLocalZoneLoaded, LeavesASetZoneAloneAndKeepsTheSystemZonesConversions)
 // zone is now followed, and a zone the user set stays theirs.
 TEST(KeepLocalZoneLoaded, FollowsTheSystemsZoneWhenItChanges)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString systemZone = dir.path() + QStringLiteral("/localtime");
-    const auto pointTo = [&](const char *zone) {
-        QFile::remove(systemZone);
-        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(zone), systemZone));
-    };
+    SystemZoneFile systemZone;
+    const auto pointTo = [&](const char *zone) { ASSERT_TRUE(systemZone.pointTo(zone)); };
     const QDateTime moment(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC);
     const LocalZone unset(nullptr);
     pointTo("Europe/Berlin");
-    zrdate::keepLocalZoneLoaded(systemZone);
+    zrdate::keepLocalZoneLoaded(systemZone.path());
     EXPECT_EQ(moment.toLocalTime(), localAt(2026, 12, 15, 13));
     EXPECT_FALSE(zrdate::followLocalZone());
 

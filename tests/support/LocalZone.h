@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cctype>
@@ -42,6 +44,24 @@ public:
 private:
     bool m_hadZone;
     QByteArray m_oldZone;
+};
+
+// A stand-in for /etc/localtime that a test points at one zone and then at another, as when a
+// laptop is taken abroad: hand its path to zrdate::keepLocalZoneLoaded, with TZ unset.
+class SystemZoneFile
+{
+public:
+    // Points the file at `zone` (a name under /usr/share/zoneinfo); false when it could not.
+    bool pointTo(const char *zone)
+    {
+        QFile::remove(m_path);
+        return m_dir.isValid() && QFile::link(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(zone), m_path);
+    }
+    const QString &path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path = m_dir.path() + QStringLiteral("/localtime");
 };
 
 // A local wall-clock moment in the zone in force when it is called.
