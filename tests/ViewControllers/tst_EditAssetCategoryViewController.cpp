@@ -865,14 +865,18 @@ void TestEditAssetCategoryViewController::longTextsAreSavedWhole()
     sample.espresso->notes = notes;
     sample.espresso->desc = desc;
     sample.espresso->Name = QStringLiteral("Espresso machine ").repeated(12);
+    sample.espresso->customA = ZRNumber(1.797e308);
+    sample.espresso->purchasePrice = ZRNumber(89000000000000.0);
     Shown shown(sample.espresso);
     auto *e = shown.editor;
-    // Longer than their fields, the texts show from their start, as a reader begins.
-    for (QLineEdit *field : {e->categoryNameCtl, e->categoryDescCtl, e->notes}) {
+    // Longer than their fields, the texts show from their start, as a reader begins, and numbers
+    // show their leading digits.
+    for (QLineEdit *field : {e->categoryNameCtl, e->categoryDescCtl, e->notes, e->aField}) {
         QVERIFY2(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4,
                  field->objectName().toUtf8());
         QCOMPARE(field->cursorPosition(), 0);
     }
+    QCOMPARE(e->purchasePriceCtl->cursorPosition(), 0);
     retype(e->quantity, QStringLiteral("3"));
 
     kavlo::test::PostRecorder spy;

@@ -586,6 +586,10 @@ void EditAssetCategoryViewController::setValues()
 
     purchasePriceCtl->setText(toCurrencyString(item.purchasePrice.toDouble()));
     rememberShown(m_shown.purchasePrice, purchasePriceCtl->text(), item.purchasePrice);
+    // A number wider than its field shows its leading digits, as the texts show their start: its
+    // last digits alone would read as another amount.
+    for (QLineEdit *field : {quantity, weight, yearMade, warrantyTerm, aField, bField, percentCtl, purchasePriceCtl})
+        field->setCursorPosition(0);
 }
 
 // --- Pop-ups, date, depreciation and currency ------------------------------------------------
