@@ -171,7 +171,7 @@ private Q_SLOTS:
         const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/kavlo";
         QVERIFY(!QFileInfo::exists(dataFolder));
         QSettings().remove(AppDelegate::kHideOnboardingKey);
-        m_store = std::make_unique<ZRData>();
+        replaceStore(std::make_unique<ZRData>());
         SpyDelegate &delegate = launch();
 
         QVERIFY(QFileInfo(dataFolder).isDir());

@@ -111,7 +111,7 @@ class SettingsPopoverTest : public QObject, protected ShellFixture
             return std::nullopt;
         garbage.write("{ not json");
         garbage.close();
-        m_store = std::make_unique<ZRData>(folder);
+        replaceStore(std::make_unique<ZRData>(folder));
         if (!m_store->getApplicationData())
             return std::nullopt;
         return m_store->notLoadedReason();

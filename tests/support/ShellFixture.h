@@ -62,7 +62,16 @@ protected:
     void makeStore()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_store = std::make_unique<ZRData>(m_dir->path() + QStringLiteral("/kavlo"));
+        replaceStore(std::make_unique<ZRData>(m_dir->path() + QStringLiteral("/kavlo")));
+    }
+
+    // `store` in place of the fixture's. A save the test did not wait for may still hold the old
+    // store's locks on a worker (its file can be written before the worker lets go): it ends first.
+    void replaceStore(std::unique_ptr<ZRData> store)
+    {
+        if (!kavlo::test::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }))
+            qWarning("Background work still ran when the store went");
+        m_store = std::move(store);
     }
 
     // A delegate running afresh on `store` (a running one goes first). `prepare` gets it made and
@@ -109,10 +118,7 @@ protected:
     {
         m_delegate.reset();
         zrthread::resumeAnsweringWorkers();
-        // A save the test did not wait for may still hold the store's locks on a worker.
-        if (!kavlo::test::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }))
-            qWarning("Background work still ran when the store went");
-        m_store.reset();
+        replaceStore(nullptr);
         m_dir.reset();
         ZRLockPasswords::setKeychain(nullptr);
         ZRClock::reset();
