@@ -203,7 +203,7 @@ void ZRSettingsViewController::loadView()
     // A stored password the keychain cannot give back still counts: the switch stays on, and
     // the user learns why the hint is missing.
     if (lock.kind == ZRLockPasswords::LockState::Kind::Unreadable)
-        showMessage(lock.error, kErrorColour);
+        showMessage(zrText("The password could not be read from the keyring: %1.").arg(lock.error), kErrorColour);
 
     const ZRM_ModelPtr data = m_store.appData;
     if (!data) {
@@ -310,11 +310,13 @@ void ZRSettingsViewController::saveAction()
             refusePassword(zrText("Please enter a password hint."), {hintCtl});
             return;
         }
-        keychainError = ZRLockPasswords::setPasswordAndHint(password, hintCtl->text());
+        if (auto failure = ZRLockPasswords::setPasswordAndHint(password, hintCtl->text()))
+            keychainError = zrText("The password was not changed: %1.").arg(*failure);
     } else if (m_lockStored || ZRLockPasswords::passwordStoredSetting()) {
         // Empty values remove the lock. With no lock ever stored there is nothing to remove, and
         // the keyring is left alone: a desktop without one can still save the labels.
-        keychainError = ZRLockPasswords::setPasswordAndHint(QString(""), QString(""));
+        if (auto failure = ZRLockPasswords::setPasswordAndHint(QString(""), QString("")))
+            keychainError = zrText("The password lock was not removed: %1.").arg(*failure);
     }
     if (keychainError) {
         spdlog::error("The lock password could not be stored: {}", keychainError->toStdString());

@@ -218,11 +218,13 @@ private Q_SLOTS:
     void unreadableKeychainKeepsTheSwitchOn()
     {
         storePassword("hunter2", "the usual");
-        m_keychain->readError = QString("The keyring is locked.");
+        m_keychain->readError = QString("the keyring is locked");
         ZRSettingsViewController *form = openForm();
         QVERIFY(form->pwdCheck->isChecked());
         QVERIFY(form->hintCtl->text().isEmpty());
-        QCOMPARE(form->errorCtl->text(), QString("The keyring is locked."));
+        // The reason comes with what it stopped.
+        QCOMPARE(form->errorCtl->text(),
+                 QString("The password could not be read from the keyring: the keyring is locked."));
     }
 
     void passwordSwitchEnablesTheFields()
@@ -251,11 +253,11 @@ private Q_SLOTS:
     void keychainWriteFailureIsShown()
     {
         storePassword("old", "old hint");
-        m_keychain->writeError = QString("The secret store is locked.");
+        m_keychain->writeError = QString("the secret store is locked");
         ZRSettingsViewController *form = openForm();
         click(form->pwdCheck);
         click(form->saveButton); // switch off: removes the lock
-        QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
+        QCOMPARE(form->errorCtl->text(), QString("The password lock was not removed: the secret store is locked."));
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QVERIFY(kavlo::test::backgroundWorkDone(form));
         QVERIFY(m_popover->isShown());
@@ -274,7 +276,8 @@ private Q_SLOTS:
         click(form->pwdCheck);
         click(form->saveButton);
         QVERIFY(kavlo::test::backgroundWorkDone(form));
-        QCOMPARE(kavlo::test::shownText(form->errorCtl).remove(QChar(0x200B)), failure);
+        QCOMPARE(kavlo::test::shownText(form->errorCtl).remove(QChar(0x200B)),
+                 "The password lock was not removed: " + failure + ".");
         QCOMPARE(kavlo::test::cutTexts(form), QStringList());
     }
 
@@ -284,21 +287,21 @@ private Q_SLOTS:
     void aHintThatCannotBeStoredLeavesTheOldPassword()
     {
         storePassword("old", "old hint");
-        m_keychain->writeError = QString("The secret store is locked.");
+        m_keychain->writeError = QString("the secret store is locked");
         m_keychain->writeErrorAccount = ZRLockPasswords::kHintAccount;
         ZRSettingsViewController *form = openForm();
         form->passwordCtl->setText("new");
         form->password2Ctl->setText("new");
         form->hintCtl->setText("new hint");
         click(form->saveButton);
-        QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
+        QCOMPARE(form->errorCtl->text(), QString("The password was not changed: the secret store is locked."));
         QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
         QCOMPARE(keychainEntry(ZRLockPasswords::kHintAccount), QString("old hint"));
 
         // Switched off, the lock stays as it was too.
         click(form->pwdCheck);
         click(form->saveButton);
-        QCOMPARE(form->errorCtl->text(), QString("The secret store is locked."));
+        QCOMPARE(form->errorCtl->text(), QString("The password lock was not removed: the secret store is locked."));
         QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
         QVERIFY(ZRLockPasswords::readLockState().locks());
     }
@@ -340,8 +343,8 @@ private Q_SLOTS:
     void aLockTheKeyringCannotReadIsNotChangedHalfway()
     {
         storePassword("old", "old hint");
-        m_keychain->readError = QString("The keyring is locked.");
-        m_keychain->writeError = QString("The secret store is locked.");
+        m_keychain->readError = QString("the keyring is locked");
+        m_keychain->writeError = QString("the secret store is locked");
         m_keychain->writeErrorAccount = ZRLockPasswords::kHintAccount;
         ZRSettingsViewController *form = openForm();
         QVERIFY(form->pwdCheck->isChecked());
@@ -349,14 +352,14 @@ private Q_SLOTS:
         form->password2Ctl->setText("new");
         form->hintCtl->setText("new hint");
         click(form->saveButton);
-        QCOMPARE(form->errorCtl->text(), QString("The keyring is locked."));
+        QCOMPARE(form->errorCtl->text(), QString("The password was not changed: the keyring is locked."));
         QCOMPARE(textColour(form->errorCtl), QColor(Qt::red));
         QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
 
         // Switched off: the lock is not taken away behind a message that it failed.
         click(form->pwdCheck);
         click(form->saveButton);
-        QCOMPARE(form->errorCtl->text(), QString("The keyring is locked."));
+        QCOMPARE(form->errorCtl->text(), QString("The password lock was not removed: the keyring is locked."));
         QCOMPARE(keychainEntry(ZRLockPasswords::kPasswordAccount), QString("old"));
         QVERIFY(m_popover->isShown());
     }
