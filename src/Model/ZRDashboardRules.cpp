@@ -111,4 +111,17 @@ EventNameTone eventNameTone(bool acked, const QDateTime &date, const QDateTime &
     return acked ? EventNameTone::AckedPast : EventNameTone::Overdue;
 }
 
+QDateTime nextEventToneChange(const ZRRecordList<ZRM_Event> &events, const QDateTime &now)
+{
+    QDateTime next;
+    for (const auto &event : events) {
+        // Only a one-time event with a date is toned; a repeating one shows no tone.
+        if (!event || event->repeats || !event->date.isValid() || !(event->date >= now))
+            continue;
+        if (!next.isValid() || event->date < next)
+            next = event->date;
+    }
+    return next;
+}
+
 } // namespace zrdashboard

@@ -63,4 +63,8 @@ enum class EventNameTone {
 };
 EventNameTone eventNameTone(bool acked, const QDateTime &date, const QDateTime &now);
 
+// The first moment after `now` at which the tone of one of these events changes, as a one-time
+// event's date passes; invalid when none lies ahead. The list shows that change when it comes.
+QDateTime nextEventToneChange(const ZRRecordList<ZRM_Event> &events, const QDateTime &now);
+
 } // namespace zrdashboard

@@ -261,4 +261,26 @@ TEST(DashboardEvents, HiddenAcknowledgedEventsAndTheirNameLooks)
     EXPECT_EQ(zrdashboard::eventNameLine("Service", QString()), QStringLiteral("Service"));
 }
 
+// The moment the list must look again: the soonest one-time event still to pass, acknowledged or
+// not (both change tone); repeating, undated and passed events change nothing.
+TEST(DashboardEvents, TheNextToneChangeIsTheSoonestOneTimeEventAhead)
+{
+    const QDateTime now(QDate(2024, 5, 1), QTime(12, 0));
+    auto repeating = event("repeating", now.addSecs(60));
+    repeating->repeats = true;
+    ZRRecordList<ZRM_Event> events;
+    events.append(repeating);
+    events.append(event("passed", now.addSecs(-1)));
+    events.append(event("undated", QDateTime()));
+    EXPECT_FALSE(zrdashboard::nextEventToneChange(events, now).isValid());
+
+    events.append(event("evening", now.addSecs(6 * 3600)));
+    events.append(event("acknowledged, sooner", now.addSecs(3600), true));
+    EXPECT_EQ(zrdashboard::nextEventToneChange(events, now), now.addSecs(3600));
+    // One due this very moment is not past yet: it changes next.
+    events.append(event("now", now));
+    EXPECT_EQ(zrdashboard::nextEventToneChange(events, now), now);
+    EXPECT_FALSE(zrdashboard::nextEventToneChange(ZRRecordList<ZRM_Event>(), now).isValid());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "ViewControllers/Dashboard/DashboardController2.h"
 
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRText.h"
@@ -32,6 +33,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -379,14 +381,19 @@ void DashboardController2::showFailure(QWidget *anchor, const std::optional<QStr
 int DashboardController2::numberOfRowsInTableView(ZRViewBasedTableView *table)
 {
     if (table == eventsTable) {
-        if (!m_store.appData || m_store.appData->events.isEmpty())
+        if (!m_store.appData || m_store.appData->events.isEmpty()) {
+            m_nextEventToneChange = QDateTime();
+            armEventToneTimer();
             return 0;
+        }
         QMutexLocker locker(&m_store.eventsLock());
         zrdashboard::sortEventsByNextDate(m_store.appData->events);
-        if (!m_hideACKedEvents)
-            return int(m_store.appData->events.size());
-        m_eventsResultArray = zrdashboard::unacknowledgedEvents(m_store.appData->events);
-        return int(m_eventsResultArray.size());
+        if (m_hideACKedEvents)
+            m_eventsResultArray = zrdashboard::unacknowledgedEvents(m_store.appData->events);
+        const ZRRecordList<ZRM_Event> &shown = m_hideACKedEvents ? m_eventsResultArray : m_store.appData->events;
+        m_nextEventToneChange = zrdashboard::nextEventToneChange(shown, ZRClock::now());
+        armEventToneTimer();
+        return int(shown.size());
     }
     if (table == warrantiesTable)
         return int(m_warrantyResultArray.size());

@@ -26,6 +26,7 @@ class QMenu;
 class QScrollArea;
 class QSpinBox;
 class QSplitter;
+class QTimer;
 class ZRData;
 class ZRImageButton;
 class ZRNoiseGradientView;
@@ -196,4 +197,13 @@ private:
     ZRM_EventPtr m_deleteEventItem; // the event the shown confirmation names
     ZRM_EventPtr m_selectedEvent;   // the event of the row the user selected, for a reload
     QPointer<KWTPopover> m_messagePopover;
+    // A one-time event whose date passes while the list stands turns red then, not at the next
+    // reload: the timer looks at the clock up to that moment (at least once a minute, as the
+    // computer may sleep meanwhile) and reloads the events when it has come.
+    static constexpr int kEventToneCheckMs = 60 * 1000;
+    static constexpr int kEventToneMinimumMs = 250;
+    QTimer *m_eventToneTimer = nullptr;
+    QDateTime m_nextEventToneChange;
+    void armEventToneTimer();
+    void eventToneTimerFired();
 };

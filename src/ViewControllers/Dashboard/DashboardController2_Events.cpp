@@ -27,8 +27,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,6 +59,10 @@ void setNameColor(QLabel *label, const QColor &color)
 
 QWidget *DashboardController2::buildEventsPage()
 {
+    m_eventToneTimer = new QTimer(this);
+    m_eventToneTimer->setObjectName(QStringLiteral("eventToneTimer"));
+    m_eventToneTimer->setSingleShot(true);
+    connect(m_eventToneTimer, &QTimer::timeout, this, &DashboardController2::eventToneTimerFired);
     eventsTable = makeTable("eventsTable", EventsCellView::cellIdentifier);
     QWidget *page = makeListPage("eventsPage", eventsTable);
     connect(eventsTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -111,6 +117,28 @@ QWidget *DashboardController2::buildEventsPage()
     KWTAskDeleteEventPopover->didCloseBlock = [this](KWTPopover *) { m_deleteEventItem.reset(); };
     updateEventButtons();
     return page;
+}
+
+void DashboardController2::armEventToneTimer()
+{
+    if (!m_eventToneTimer)
+        return;
+    if (!m_nextEventToneChange.isValid()) {
+        m_eventToneTimer->stop();
+        return;
+    }
+    // A name turns red once its date lies before now: just after it (a clock that stands still,
+    // as a test's does, is looked at a few times a second, not in a busy loop).
+    const qint64 wait = ZRClock::now().msecsTo(m_nextEventToneChange) + 1;
+    m_eventToneTimer->start(int(std::clamp<qint64>(wait, kEventToneMinimumMs, kEventToneCheckMs)));
+}
+
+void DashboardController2::eventToneTimerFired()
+{
+    if (m_nextEventToneChange.isValid() && m_nextEventToneChange < ZRClock::now())
+        reloadEvents(); // arms the timer for the change after this one
+    else
+        armEventToneTimer();
 }
 
 void DashboardController2::updateEventButtons()

@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 class TestDashboard : public kavlo::test::ScreenTest
 {
@@ -783,6 +784,35 @@ private Q_SLOTS:
         QVERIFY(call->date < ZRClock::now());
         QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), QColor::fromRgbF(1.0f, 0.383f, 0.391f));
         QVERIFY(normal != QColor::fromRgbF(1.0f, 0.383f, 0.391f));
+    }
+
+    // A one-time event whose moment comes while the list stands turns red then, with no reload
+    // from elsewhere and no change of day; one still ahead keeps its colour.
+    void anEventThatFallsDueWhileShownTurnsRed()
+    {
+        const QDateTime due = at(2024, 3, 1, 14);
+        ZRClock::setNow(due.addMSecs(-300));
+        addEvent(QStringLiteral("Call"), due);
+        addEvent(QStringLiteral("Dentist"), at(2024, 3, 1, 18));
+
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        QCOMPARE(eventNames(*dashboard), QStringList({"Call", "Dentist"}));
+        const QColor red = QColor::fromRgbF(1.0f, 0.383f, 0.391f);
+        const QColor normal = QColor::fromRgbF(0.424f, 0.424f, 0.424f);
+        QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), normal);
+
+        ZRClock::setNow(due.addSecs(1));
+        KAVLO_TRY_COMPARE(textColor(eventCell(*dashboard, 0)->nameField), red);
+        QCOMPARE(textColor(eventCell(*dashboard, 1)->nameField), normal);
+
+        // Nothing left ahead: the list no longer looks at the clock.
+        ZRClock::setNow(at(2024, 3, 1, 19));
+        ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
+        QCOMPARE(textColor(eventCell(*dashboard, 1)->nameField), red);
+        auto *timer = dashboard->findChild<QTimer *>(QStringLiteral("eventToneTimer"));
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
     }
 
     // The item's picture is read in the background on first use: the row built before it was in
