@@ -237,10 +237,7 @@ void AppDelegate::togglePopover(QPointer<KWTPopover> &popover, const std::functi
 {
     if (KWTPopover::toggleOff(popover) || !anchor)
         return;
-    popover = new KWTPopover(makeContent(), this);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(behavior);
+    popover = KWTPopover::makeWhite(makeContent(), this, behavior);
     if (willShow) {
         QPointer<AppDelegate> self(this);
         popover->willShowBlock = [self, willShow](KWTPopover *shown) {

@@ -60,16 +60,6 @@ void storeSheetSwitch(const QString &key, bool value, QWidget *control)
     zrsave::showMessage(message, control, control ? control->window() : nullptr, *failure);
 }
 
-// A popover of the delegate's kind: may take the keyboard, white, closes on a click outside.
-KWTPopover *makeTransientPopover(QWidget *content, QObject *owner)
-{
-    auto *popover = new KWTPopover(content, owner);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorTransient);
-    return popover;
-}
-
 // Opens a mailto: address with the desktop's mail program. Without one the command would do
 // nothing at all, so a message at the window's menu button says so and where to write instead.
 void openMail(const QUrl &url, ZRMainWindow *window)
@@ -214,7 +204,7 @@ void AppDelegate::showPreferences()
         return;
     if (KWTPopover::toggleOff(m_settingsPopover))
         return;
-    auto *popover = makeTransientPopover(new ZRSettingsViewController(m_store, this), this);
+    auto *popover = KWTPopover::makeWhite(new ZRSettingsViewController(m_store, this), this);
     m_settingsPopover = popover;
     // Title-bar buttons count from the top, so their minimum-Y edge is the one below them.
     popover->showRelativeToRect(QRectF(), settingsButton ? static_cast<QWidget *>(settingsButton) : m_window,
@@ -259,7 +249,7 @@ void AppDelegate::collectDataHelpClicked()
 
 KWTPopover *AppDelegate::makePrivacyPolicyPopover()
 {
-    return makeTransientPopover(new PrivacyPolicyVC, nullptr);
+    return KWTPopover::makeWhite(new PrivacyPolicyVC, nullptr);
 }
 
 // --- Exchange rates -----------------------------------------------------------------------------
@@ -270,7 +260,7 @@ void AppDelegate::showExchangeRates()
         return;
     if (KWTPopover::toggleOff(m_exchangeRatesPopover))
         return;
-    m_exchangeRatesPopover = makeTransientPopover(new ExchangerateVC(m_store), this);
+    m_exchangeRatesPopover = KWTPopover::makeWhite(new ExchangerateVC(m_store), this);
     m_exchangeRatesPopover->showRelativeToRect(
         QRectF(), settingsButton ? static_cast<QWidget *>(settingsButton) : m_window, KWTPopoverEdgeAbove);
 }
@@ -417,7 +407,7 @@ void AppDelegate::helpButtonHandler()
 {
     if (KWTPopover::toggleOff(m_manualPopover))
         return;
-    m_manualPopover = makeTransientPopover(new AskManualDownload, this);
+    m_manualPopover = KWTPopover::makeWhite(new AskManualDownload, this);
     m_manualPopover->showRelativeToRect(QRectF(), helpButton ? static_cast<QWidget *>(helpButton) : m_window,
                                         KWTPopoverEdgeBelow);
 }
@@ -467,7 +457,7 @@ void AppDelegate::showTestView()
         return;
     if (KWTPopover::toggleOff(m_testingPopover))
         return;
-    m_testingPopover = makeTransientPopover(new DXTestView, this);
+    m_testingPopover = KWTPopover::makeWhite(new DXTestView, this);
     m_testingPopover->showRelativeToRect(QRectF(), lockButton ? static_cast<QWidget *>(lockButton) : m_window,
                                          KWTPopoverEdgeBelow);
 }

@@ -110,6 +110,18 @@ public:
         m_steps.push_back([record, member, value = (*record).*member] { (*record).*member = value; });
     }
 
+    // Takes `ID` out of the ID list `member` of every record of `list` that names it.
+    template<class R>
+    void dropID(const ZRRecordList<R> &list, ZRTextList R::*member, const QString &ID)
+    {
+        auto isID = [&ID](const QString &other) { return sameText(other, ID); };
+        for (const auto &record : list)
+            if (record && std::any_of(((*record).*member).cbegin(), ((*record).*member).cend(), isID)) {
+                keep(record, member);
+                ((*record).*member).removeIf(isID);
+            }
+    }
+
     // Every step taken back, last first.
     std::function<void()> undo() &&
     {
@@ -323,14 +335,8 @@ void ZRData::deleteTagRecord(const ZRM_TagsPtr &tag)
     if (!appData || !tag)
         return;
     ZRDeleteSteps steps;
-    if (!tag->ID.isNull() && !anotherHoldsTheID(appData->tags, *tag)) {
-        auto isTag = [&tag](const QString &ID) { return sameText(ID, tag->ID); };
-        for (const auto &item : appData->assetscat)
-            if (item && std::any_of(item->tags.cbegin(), item->tags.cend(), isTag)) {
-                steps.keep(item, &QV_InventoryItem::tags);
-                item->tags.removeIf(isTag);
-            }
-    }
+    if (!tag->ID.isNull() && !anotherHoldsTheID(appData->tags, *tag))
+        steps.dropID(appData->assetscat, &QV_InventoryItem::tags, tag->ID);
     steps.takeEqual(appData->tags, *tag);
     keepDeleteUndo(std::move(steps).undo());
 }
@@ -340,14 +346,8 @@ void ZRData::deletePackingRecord(const ZRM_PackingListPtr &packingList)
     if (!appData || !packingList)
         return;
     ZRDeleteSteps steps;
-    if (!packingList->ID.isNull() && !anotherHoldsTheID(appData->packing, *packingList)) {
-        auto isList = [&packingList](const QString &ID) { return sameText(ID, packingList->ID); };
-        for (const auto &trip : appData->trips)
-            if (trip && std::any_of(trip->packingList.cbegin(), trip->packingList.cend(), isList)) {
-                steps.keep(trip, &ZRM_Trip::packingList);
-                trip->packingList.removeIf(isList);
-            }
-    }
+    if (!packingList->ID.isNull() && !anotherHoldsTheID(appData->packing, *packingList))
+        steps.dropID(appData->trips, &ZRM_Trip::packingList, packingList->ID);
     steps.takeEqual(appData->packing, *packingList);
     keepDeleteUndo(std::move(steps).undo());
 }
@@ -383,14 +383,8 @@ void ZRData::deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document)
     if (!appData || !document)
         return;
     ZRDeleteSteps steps;
-    if (!document->ID.isNull() && !anotherHoldsTheID(appData->documentsArray, *document)) {
-        auto isDocument = [&document](const QString &ID) { return sameText(ID, document->ID); };
-        for (const auto &item : appData->assetscat)
-            if (item && std::any_of(item->documentList.cbegin(), item->documentList.cend(), isDocument)) {
-                steps.keep(item, &QV_InventoryItem::documentList);
-                item->documentList.removeIf(isDocument);
-            }
-    }
+    if (!document->ID.isNull() && !anotherHoldsTheID(appData->documentsArray, *document))
+        steps.dropID(appData->assetscat, &QV_InventoryItem::documentList, document->ID);
     steps.takeEqual(appData->documentsArray, *document);
     keepDeleteUndo(std::move(steps).undo());
 }

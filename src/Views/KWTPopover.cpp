@@ -757,6 +757,15 @@ bool KWTPopover::closeIfShown()
     return true;
 }
 
+KWTPopover *KWTPopover::makeWhite(QWidget *contentViewController, QObject *parent, KWTPopoverBehavior behavior)
+{
+    auto *popover = new KWTPopover(contentViewController, parent);
+    popover->setCanBecomeKey(true);
+    popover->setFillColor(Qt::white);
+    popover->setBehavior(behavior);
+    return popover;
+}
+
 bool KWTPopover::toggleOff(QPointer<KWTPopover> &held)
 {
     const bool shown = held && held->isShown();

@@ -135,6 +135,11 @@ public:
     explicit KWTPopover(QWidget *contentViewController, QObject *parent = nullptr);
     ~KWTPopover() override;
 
+    // A popover of the kind the screens' forms and choosers use: it may take the keyboard, it is
+    // white, and by default a click outside closes it.
+    static KWTPopover *makeWhite(QWidget *contentViewController, QObject *parent,
+                                 KWTPopoverBehavior behavior = KWTPopoverBehaviorTransient);
+
     // Shows the popover beside `rect` (in `view`'s coordinates; a null rectangle means the view's
     // bounds) on `preferredEdge` or a fallback edge, or moves it there when it is already shown.
     void showRelativeToRect(const QRectF &rect, QWidget *view, quint32 preferredEdge);

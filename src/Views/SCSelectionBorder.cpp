@@ -33,6 +33,24 @@ bool movesMaxX(int handle) { return handle == 3 || handle == 5 || handle == 8; }
 bool movesMinYUp(int handle) { return handle == 1 || handle == 2 || handle == 3; }
 bool movesMaxYUp(int handle) { return handle == 6 || handle == 7 || handle == 8; }
 
+// One axis of a resize: the edge the handle holds follows the pointer. An edge dragged past the
+// opposite one turns the span over (it keeps a positive length); says whether it did, so the
+// handle can turn with it.
+bool followPointer(double &origin, double &length, double pointer, bool movesMin, bool movesMax)
+{
+    if (movesMin) {
+        length = (origin + length) - pointer;
+        origin = pointer;
+    } else if (movesMax) {
+        length = pointer - origin;
+    }
+    if (length >= 0)
+        return false;
+    length = -length;
+    origin = origin - length;
+    return true;
+}
+
 QRectF lockedAspectUp(QRectF r, const QRectF &beforeUp, int handle, const QSizeF &aspectRatio,
                       const Limits &limits)
 {
@@ -168,28 +186,10 @@ ResizeStep resizeByMovingHandle(const QRectF &rect, int handle, const QPointF &p
     // Kept as origin and size: QRectF's setters would move the opposite edge.
     double x = before.x(), y = before.y(), w = before.width(), h = before.height();
     int now = handle;
-    if (movesMinX(handle)) {
-        w = (x + w) - p.x();
-        x = p.x();
-    } else if (movesMaxX(handle)) {
-        w = p.x() - x;
-    }
-    if (w < 0) {
+    if (followPointer(x, w, p.x(), movesMinX(handle), movesMaxX(handle)))
         now = horizontalMirror(now);
-        w = -w;
-        x = x - w;
-    }
-    if (movesMinYUp(handle)) {
-        h = (y + h) - p.y();
-        y = p.y();
-    } else if (movesMaxYUp(handle)) {
-        h = p.y() - y;
-    }
-    if (h < 0) {
+    if (followPointer(y, h, p.y(), movesMinYUp(handle), movesMaxYUp(handle)))
         now = verticalMirror(now);
-        h = -h;
-        y = y - h;
-    }
     QRectF r(x, y, w, h);
     if (lockAspect)
         r = lockedAspectUp(r, before, now, aspectRatio, limits);

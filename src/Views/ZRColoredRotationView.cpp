@@ -93,24 +93,18 @@ void ZRColoredRotationView::endGestureWithEvent(const QHash<int, QPointF> &touch
 bool ZRColoredRotationView::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::TouchBegin: {
+    case QEvent::TouchBegin:
+    case QEvent::TouchEnd: {
         // A touch screen's touches stay pointer events for the views below.
         const auto *touch = static_cast<QTouchEvent *>(event);
         if (!fromTouchpad(touch)) {
             event->ignore();
             return false;
         }
-        beginGestureWithEvent(normalisedTouches(touch));
-        event->accept();
-        return true;
-    }
-    case QEvent::TouchEnd: {
-        const auto *touch = static_cast<QTouchEvent *>(event);
-        if (!fromTouchpad(touch)) {
-            event->ignore();
-            return false;
-        }
-        endGestureWithEvent(normalisedTouches(touch));
+        if (event->type() == QEvent::TouchBegin)
+            beginGestureWithEvent(normalisedTouches(touch));
+        else
+            endGestureWithEvent(normalisedTouches(touch));
         event->accept();
         return true;
     }

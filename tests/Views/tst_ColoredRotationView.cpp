@@ -11,6 +11,7 @@
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
 #include <QPointingDevice>
+#include <QTouchEvent>
 #include <QtTest>
 
 namespace {
@@ -22,6 +23,7 @@ public:
     int back = 0;
     void goForward() override { ++forward; }
     void goBack() override { ++back; }
+    using ZRColoredRotationView::event;
 };
 
 } // namespace
@@ -88,6 +90,38 @@ private slots:
         QGestureEvent scale({&pinch});
         QCoreApplication::sendEvent(&view, &scale);
         QCOMPARE(posts.size(), 2);
+    }
+
+    void aTouchpadsTouchesBeginAndEndTheGestureATouchScreensPassBy()
+    {
+        const QPointingDevice touchpad(QStringLiteral("test touchpad"), 9101, QInputDevice::DeviceType::TouchPad,
+                                       QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
+        const QPointingDevice touchScreen(QStringLiteral("test touch screen"), 9102,
+                                          QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                          QInputDevice::Capability::Position, 5, 0);
+        // Straight to the view: the application would not pass on the end of a touch whose
+        // beginning no one took.
+        auto send = [](SwipeCounter &view, QEvent::Type type, const QPointingDevice &device, QEventPoint::State state) {
+            QTouchEvent event(type, &device, Qt::NoModifier,
+                              {QEventPoint(1, state, QPointF(10, 10), QPointF(10, 10)),
+                               QEventPoint(2, state, QPointF(30, 10), QPointF(30, 10))});
+            event.setAccepted(false);
+            const bool taken = view.event(&event);
+            return taken && event.isAccepted();
+        };
+
+        SwipeCounter view;
+        QVERIFY(send(view, QEvent::TouchBegin, touchpad, QEventPoint::State::Pressed));
+        QVERIFY(view.hasTwoFingersTouches());
+        QVERIFY(send(view, QEvent::TouchEnd, touchpad, QEventPoint::State::Released));
+        QVERIFY(!view.hasTwoFingersTouches());
+
+        // A touch screen's touches are left to the views below, and start no gesture here.
+        QVERIFY(!send(view, QEvent::TouchBegin, touchScreen, QEventPoint::State::Pressed));
+        QVERIFY(!view.hasTwoFingersTouches());
+        view.beginGestureWithEvent({{1, QPointF(0.2, 0.5)}, {2, QPointF(0.4, 0.5)}});
+        QVERIFY(!send(view, QEvent::TouchEnd, touchScreen, QEventPoint::State::Released));
+        QVERIFY(view.hasTwoFingersTouches());
     }
 
     void swipesGoBackOrForward()

@@ -132,10 +132,7 @@ void AAPLSlide::viewDocumentInformation()
     center.addObserver(ZRNotification::DocRecordSave, this, [this](const QVariant &) { reloadAlbumViewForDocumentChange(); });
     if (KWTPopover::toggleOff(KWTEditDocumentPopover))
         return;
-    KWTEditDocumentPopover = new KWTPopover(new DocumentEditCtl(m_store), this);
-    KWTEditDocumentPopover->setCanBecomeKey(true);
-    KWTEditDocumentPopover->setFillColor(Qt::white);
-    KWTEditDocumentPopover->setBehavior(KWTPopoverBehaviorTransient);
+    KWTEditDocumentPopover = KWTPopover::makeWhite(new DocumentEditCtl(m_store), this);
     const QString itemID = m_imageFile->InventoryID;
     const QString itemName = m_imageFile->InventoryName;
     KWTEditDocumentPopover->willShowBlock = [document, itemID, itemName](KWTPopover *popover) {

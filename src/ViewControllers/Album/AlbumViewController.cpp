@@ -232,10 +232,7 @@ void AlbumViewController::filterButtonClick()
 {
     if (KWTPopover::toggleOff(filterPopover))
         return;
-    filterPopover = new KWTPopover(new AlbumSearchOptions, this);
-    filterPopover->setCanBecomeKey(true);
-    filterPopover->setFillColor(Qt::white);
-    filterPopover->setBehavior(KWTPopoverBehaviorTransient);
+    filterPopover = KWTPopover::makeWhite(new AlbumSearchOptions, this);
     filterPopover->showRelativeToRect(QRectF(menuButton->rect()), menuButton, KWTPopoverEdgeAbove);
 }
 

@@ -148,10 +148,7 @@ int wholeTextsWidth(const QWidget *bar)
 
 void showButtonPopover(QPointer<KWTPopover> &slot, QWidget *content, QWidget *chart, QWidget *button, quint32 edge)
 {
-    slot = new KWTPopover(content, chart);
-    slot->setCanBecomeKey(true);
-    slot->setFillColor(Qt::white);
-    slot->setBehavior(KWTPopoverBehaviorTransient);
+    slot = KWTPopover::makeWhite(content, chart);
     slot->showRelativeToRect(QRectF(button->rect()), button, edge);
 }
 

@@ -150,10 +150,7 @@ void ZREntryViewController::observeEdits()
 KWTPopover *ZREntryViewController::newEditorPopover(ZRData &store, const ZRM_ZRLogPtr &snapshot, QObject *parent)
 {
     auto *editor = new ZREntryViewController(store);
-    auto *popover = new KWTPopover(editor, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorTransient);
+    auto *popover = KWTPopover::makeWhite(editor, parent);
     ZRData *storePtr = &store;
     popover->willShowBlock = [storePtr, snapshot](KWTPopover *shown) {
         auto *content = qobject_cast<ZREntryViewController *>(shown->contentViewController());

@@ -272,10 +272,7 @@ void ZRValueLogTable::addNewRecordClickHandler(QObject *)
     if (!hasItems) {
         if (KWTPopover::toggleOff(KWTCategoryWarningPopover))
             return;
-        KWTCategoryWarningPopover = new KWTPopover(new NoCategoriesWarningViewController, this);
-        KWTCategoryWarningPopover->setCanBecomeKey(true);
-        KWTCategoryWarningPopover->setFillColor(Qt::white);
-        KWTCategoryWarningPopover->setBehavior(KWTPopoverBehaviorTransient);
+        KWTCategoryWarningPopover = KWTPopover::makeWhite(new NoCategoriesWarningViewController, this);
         KWTCategoryWarningPopover->showRelativeToRect(QRectF(addButton->rect()), addButton, KWTPopoverEdgeAbove);
         return;
     }

@@ -241,10 +241,7 @@ bool InventoryViewController::showCameraPopover(bool updatingExistingImage, QWid
         return false;
     auto *camera = new CameraCaptureVC;
     camera->setIsUpdatingExistingImage(updatingExistingImage);
-    m_cameraCapturePopover = new KWTPopover(camera, this);
-    m_cameraCapturePopover->setCanBecomeKey(true);
-    m_cameraCapturePopover->setFillColor(Qt::white);
-    m_cameraCapturePopover->setBehavior(behavior);
+    m_cameraCapturePopover = KWTPopover::makeWhite(camera, this, behavior);
     // However it closes, the camera goes off with it.
     QPointer<CameraCaptureVC> content(camera);
     m_cameraCapturePopover->willCloseBlock = [content](KWTPopover *) {

@@ -56,10 +56,7 @@ KWTPopover *ZRCategoryLogsController::newLogsPopover(ZRData &store, const QV_Inv
     // The popover takes its size before its will-show block runs: the name is in place by then,
     // so that the lines it takes are counted.
     logs->setCategory(item, false);
-    auto *popover = new KWTPopover(logs, parent);
-    popover->setCanBecomeKey(true);
-    popover->setFillColor(Qt::white);
-    popover->setBehavior(KWTPopoverBehaviorTransient);
+    auto *popover = KWTPopover::makeWhite(logs, parent);
     popover->willShowBlock = [item](KWTPopover *shown) {
         if (auto *content = qobject_cast<ZRCategoryLogsController *>(shown->contentViewController())) {
             content->setCategory(item, true);

@@ -165,10 +165,7 @@ void ZRInventoryFilterBox::filterBtnHandler()
         if (self)
             self->applyPopoverChoice(popover, choice);
     };
-    filterPopover = new KWTPopover(content, this);
-    filterPopover->setCanBecomeKey(true);
-    filterPopover->setFillColor(Qt::white);
-    filterPopover->setBehavior(KWTPopoverBehaviorTransient);
+    filterPopover = KWTPopover::makeWhite(content, this);
     filterPopover->showRelativeToRect(QRectF(filterButton->rect()), filterButton, KWTPopoverEdgeAbove);
 }
 
