@@ -14,6 +14,7 @@
 #include "Views/ZRTextField.h"
 #include "Views/ZRViewBasedTableView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,7 +131,14 @@ void ZREntryViewController::setUpView()
     saveButton = footer.saveButton;
     layout->addWidget(errorLabel);
     layout->addLayout(footer.buttonRow());
-    connect(saveButton, &QPushButton::clicked, this, &ZREntryViewController::saveButtonHandler);
+    // Every press decides afresh whether its own click is the one to hold back: a press dragged
+    // off the button leaves nothing behind for the next one.
+    connect(saveButton, &QPushButton::pressed, this,
+            [this] { m_skipThisClick = std::exchange(m_refusedAsSaveTookFocus, false); });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (!std::exchange(m_skipThisClick, false))
+            saveButtonHandler();
+    });
     connect(cancelButton, &QPushButton::clicked, this, &ZREntryViewController::cancelButtonHandler);
 
     resize(560, 440);
@@ -324,7 +332,7 @@ bool ZREntryViewController::takeEditedValue()
         showError(zrText("\"%1\" is not an amount of money: %2 keeps %3.")
                       .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue)));
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
-        m_valueRefused = true;
+        m_refusedAsSaveTookFocus = QApplication::focusWidget() == saveButton;
         return false;
     }
     // Beyond it a typed value would be kept as other digits than those typed, and the totals
@@ -334,10 +342,9 @@ bool ZREntryViewController::takeEditedValue()
                       .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue),
                            toCurrencyString(zrmoney::kLargestTypedAmount)));
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
-        m_valueRefused = true;
+        m_refusedAsSaveTookFocus = QApplication::focusWidget() == saveButton;
         return false;
     }
-    m_valueRefused = false;
     entry.prePopulated = zrsnapshot::keepsProposedLook(*typed, entry.categoryValue);
     entry.categoryValue = *typed;
     entry.foreignValue = ZRNumber();
@@ -394,15 +401,14 @@ void ZREntryViewController::saveButtonHandler()
 {
     if (m_saving)
         return;
-    // A value still being typed in the items list is counted.
+    // A value still being typed in the items list is counted; one refused is not saved over in
+    // silence: its message stays, and the next Save saves the value the row kept.
     if (QWidget *focused = window()->focusWidget(); focused && assetsTableView->isAncestorOf(focused)) {
-        takeEditedValue();
+        const bool taken = takeEditedValue();
         updateTotals();
+        if (!taken)
+            return;
     }
-    // A value just refused (typed, then Save pressed) is not saved over in silence: its message
-    // stays, and the next Save saves the value the row kept.
-    if (std::exchange(m_valueRefused, false))
-        return;
     noteLabel->setFocus(Qt::OtherFocusReason);
 
     int year = chosenYear();

@@ -299,6 +299,48 @@ private Q_SLOTS:
         QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
     }
 
+    // A value refused once its edit ended some other way was seen before Save was reached: the
+    // first click on Save saves (the row keeps its old value). So does the first click after a
+    // press on Save that refused it but was dragged off the button.
+    void aValueRefusedBeforeSaveLetsTheFirstClickSave_data()
+    {
+        QTest::addColumn<QString>("leftBy");
+        for (const char *way : {"Return", "Tab", "Shift-Tab", "click in the note", "press on Save dragged off"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+
+    void aValueRefusedBeforeSaveLetsTheFirstClickSave()
+    {
+        QFETCH(QString, leftBy);
+        addShelves(2);
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
+        const Qt::Key key = leftBy == "Return" ? Qt::Key_Return
+                            : leftBy == "Tab"  ? Qt::Key_Tab
+                            : leftBy == "Shift-Tab" ? Qt::Key_Backtab
+                                                    : Qt::Key_unknown;
+        typeValue(editor, 1, QStringLiteral("12OO"), key);
+        if (leftBy == "click in the note") {
+            QTest::mouseClick(editor->noteLabel, Qt::LeftButton);
+        } else if (leftBy == "press on Save dragged off") {
+            QTest::mousePress(editor->saveButton, Qt::LeftButton);
+            QTest::mouseRelease(editor->saveButton, Qt::LeftButton, {}, QPoint(-40, -40));
+        }
+        QVERIFY(editor->errorLabel->isVisible());
+        QVERIFY(editor->errorLabel->text().contains(QStringLiteral("12OO")));
+        QVERIFY(store().appData->zrLogArray.isEmpty());
+
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY2(!store().appData->zrLogArray.isEmpty(), "the first click on Save saved nothing");
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().value<std::optional<QString>>(), std::nullopt);
+        QCOMPARE(store().appData->zrLogArray.size(), 1);
+        QCOMPARE(editor->assetRecords[1].categoryValue, open.proposed[1].categoryValue);
+        compareUnchangedRows(open, {});
+    }
+
     // A screen reader names a row's value field by the row's item, and reads the row as the
     // item with the value it holds.
     void aRowsValueFieldIsNamedByItsItem()
