@@ -421,6 +421,19 @@ void ZREntryViewController::saveButtonHandler()
         showError(zrText("Please choose the month and year of the value record."));
         return;
     }
+    // The popover stays open while the screens under it work: the snapshot edited may have been
+    // deleted meanwhile, and a save into it would report success and keep nothing. A data set
+    // read anew holds it as a new record of the same month, which takes the form.
+    if (zrLogRecord) {
+        QMutexLocker locker(&m_store.storeLock());
+        const ZRM_ZRLogPtr current = zrsnapshot::snapshotInDataSet(m_store.appData.get(), zrLogRecord);
+        if (!current) {
+            locker.unlock();
+            showError(zrsnapshot::snapshotGoneMessage());
+            return;
+        }
+        zrLogRecord = current;
+    }
     // How to take this write back should the save fail and the user give up: an edited snapshot
     // gets its values back, a new one leaves the store.
     const ZRM_ZRLogPtr edited = zrLogRecord;

@@ -622,6 +622,65 @@ private Q_SLOTS:
             QCOMPARE(record->month.toInt(), 5);
     }
 
+    // The editor stays open while the screens under it work: the snapshot edited can be deleted
+    // (or the data set read anew by a restore) before Save. A save into the lost snapshot would
+    // close the editor as saved and keep nothing; it is refused and says so. A data set read anew
+    // holds the snapshot as a new record of the same month, which takes the save.
+    void aSnapshotGoneWhileItsEditorIsOpenIsNotSavedInto_data()
+    {
+        QTest::addColumn<bool>("readAnew"); // else deleted
+        QTest::newRow("deleted") << false;
+        QTest::newRow("read anew") << true;
+    }
+
+    void aSnapshotGoneWhileItsEditorIsOpenIsNotSavedInto()
+    {
+        QFETCH(bool, readAnew);
+        const auto march = addSnapshot(2024, 3, 1340, 0, {{m_camera, 1250}, {m_lamp, 50}}, QStringLiteral("March"));
+        const auto april = addSnapshot(2024, 4, 1330, 0, {{m_camera, 1240}, {m_lamp, 50}}, QStringLiteral("April"));
+        QVERIFY(!store().saveData(false));
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, march));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        typeValue(editor, 0, QStringLiteral("999"), Qt::Key_Return);
+        editor->noteLabel->setText(QStringLiteral("Typed"));
+
+        auto &logs = store().appData->zrLogArray;
+        const qsizetype place = logs.indexOf(march);
+        QVERIFY(place >= 0);
+        const auto copy = std::make_shared<ZRM_ZRLog>(*march);
+        if (readAnew)
+            logs[place] = copy;
+        else
+            logs.removeAt(place);
+        QVERIFY(!store().saveData(false));
+
+        kavlo::test::PostRecorder posted;
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        if (readAnew) {
+            KAVLO_TRY_COMPARE(finished.size(), 1);
+            QVERIFY(posted.names().contains(QStringLiteral("zrRecordSave")));
+            QCOMPARE(copy->note, QStringLiteral("Typed"));
+            QCOMPARE(copy->assetLogs.first()->value.toDouble(), 999.0);
+        } else {
+            QVERIFY(editor->errorLabel->isVisible());
+            QVERIFY2(editor->errorLabel->text().contains(QStringLiteral("deleted")), qPrintable(editor->errorLabel->text()));
+            QVERIFY(!posted.names().contains(QStringLiteral("zrRecordSave")));
+            QVERIFY(popover->isShown());
+            QCOMPARE(finished.size(), 0);
+        }
+        // What the file holds: April untouched, March with the typed note only when it is there.
+        QStringList notes;
+        for (const auto &log : savedLogs())
+            notes << log.toObject().value("note").toString();
+        notes.sort();
+        QCOMPARE(notes, readAnew ? QStringList({"April", "Typed"}) : QStringList({"April"}));
+        QCOMPARE(april->note, QStringLiteral("April"));
+    }
+
     void aSnapshotOfAYearNoLongerListedIsSavedInItsOwnYear_data()
     {
         // The list runs from 40 years before this year (2024) to 39 after: 1984 to 2063.
