@@ -100,6 +100,8 @@ void ZREntryViewController::setUpView()
     assetsTableView->setRowHeight(30);
     assetsTableView->setMinimumWidth(340);
     assetsTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to its value fields, not to the list itself (see focusNextPrevChild).
+    assetsTableView->setFocusPolicy(Qt::ClickFocus);
     for (ZRViewBasedTableView *table : {monthTableView, yearTableView, static_cast<ZRViewBasedTableView *>(assetsTableView)}) {
         table->setDelegate(this);
         lists->addWidget(table, table == assetsTableView ? 1 : 0);
@@ -497,4 +499,36 @@ void ZREntryViewController::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_unsaved.editorHidden(event);
+}
+
+bool ZREntryViewController::focusNextPrevChild(bool next)
+{
+    // The rows' value fields are made as the list fills, after the buttons, so Tab from Save
+    // would go on into the values and never reach the month and year. Tab goes round the form
+    // as it reads: the period, the values, the note, Cancel, Save.
+    // The list of values is no stop of its own: Tab goes into the first value field in sight,
+    // Shift-Tab from the note into the last one.
+    QWidget *focused = window() ? window()->focusWidget() : nullptr;
+    if (next && focused == saveButton) {
+        monthTableView->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!next && focused == monthTableView) {
+        saveButton->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    if ((next && focused == yearTableView) || (!next && focused == noteLabel)) {
+        const QWidget *viewport = assetsTableView->viewport();
+        int row = assetsTableView->rowAt(next ? 0 : viewport->height() - 1);
+        if (row < 0 && !next)
+            row = assetsTableView->numberOfRows() - 1;
+        if (row >= 0) {
+            assetsTableView->startEditModeForRow(row);
+            if (assetsTableView->isAncestorOf(QApplication::focusWidget()))
+                return true;
+        }
+        (next ? static_cast<QWidget *>(noteLabel) : yearTableView)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }

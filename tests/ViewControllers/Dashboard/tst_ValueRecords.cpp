@@ -447,7 +447,8 @@ private Q_SLOTS:
         editor->saveButton->setFocus(Qt::OtherFocusReason);
         KAVLO_TRY_VERIFY(editor->saveButton->hasFocus());
         QLineEdit *field = nullptr;
-        for (int presses = 0; presses < 4 && !field; ++presses) {
+        // Save, then the month and year lists, then the values.
+        for (int presses = 0; presses < 6 && !field; ++presses) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             if (field && editor->assetsTableView->rowForView(field) < 0)
@@ -465,6 +466,41 @@ private Q_SLOTS:
         QVERIFY(next);
         QCOMPARE(editor->assetsTableView->rowForView(next), row + 1);
         compareUnchangedRows(open, {row});
+    }
+
+    // Tab goes round the form as it reads: from Save to the month, the year and the values, so
+    // the keyboard alone reaches the period; Shift-Tab goes back the same way.
+    void tabGoesRoundThePeriodTheValuesAndTheButtons()
+    {
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
+        editor->saveButton->setFocus(Qt::OtherFocusReason);
+        KAVLO_TRY_VERIFY(editor->saveButton->hasFocus());
+        const auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(press(Qt::Key_Tab), editor->monthTableView);
+        QCOMPARE(press(Qt::Key_Down), editor->monthTableView);
+        QCOMPARE(editor->chosenMonth(), 8);
+        QCOMPARE(press(Qt::Key_Tab), editor->yearTableView);
+        QCOMPARE(press(Qt::Key_Up), editor->yearTableView);
+        QCOMPARE(editor->chosenYear(), 2023);
+        // Into the first row's value field, on through the rows to the note, and back.
+        const int last = int(editor->assetRecords.size()) - 1;
+        for (int row = 0; row <= last; ++row)
+            QCOMPARE(editor->assetsTableView->rowForView(press(Qt::Key_Tab)), row);
+        QCOMPARE(press(Qt::Key_Tab), editor->noteLabel);
+        QCOMPARE(editor->assetsTableView->rowForView(press(Qt::Key_Backtab)), last);
+        editor->noteLabel->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(press(Qt::Key_Tab), editor->cancelButton);
+        QCOMPARE(press(Qt::Key_Tab), editor->saveButton);
+        QCOMPARE(press(Qt::Key_Backtab), editor->cancelButton);
+        editor->monthTableView->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(press(Qt::Key_Backtab), editor->saveButton);
+        // Nothing typed on the way changed a value.
+        compareUnchangedRows(open, {});
     }
 
     // Return in the last row (and Shift-Tab in the first) stays in that row: typing again there
