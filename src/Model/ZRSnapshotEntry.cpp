@@ -179,6 +179,23 @@ QString totalTooLargeMessage()
     return zrText("ERROR: The total of these values is too large to be stored.");
 }
 
+ZRM_ZRLogPtr snapshotInDataSet(const ZRM_Model *model, const ZRM_ZRLogPtr &snapshot)
+{
+    if (!model || !snapshot)
+        return nullptr;
+    if (model->zrLogArray.contains(snapshot))
+        return snapshot;
+    for (const auto &other : model->zrLogArray)
+        if (other && other->year.toInt() == snapshot->year.toInt() && other->month.toInt() == snapshot->month.toInt())
+            return other;
+    return nullptr;
+}
+
+QString snapshotGoneMessage()
+{
+    return zrText("ERROR: This value record has been deleted; the changes cannot be saved.");
+}
+
 std::optional<QString> writeSnapshot(ZRData &store, ZRM_ZRLogPtr &snapshot, int year, int month,
                                      const QString &note, const QList<EntryCategoryValue> &rows)
 {

@@ -87,6 +87,14 @@ QString duplicatePeriodMessage();
 // The text shown when the values add up to more than the data file can hold.
 QString totalTooLargeMessage();
 
+// The snapshot of the data set that an editor's `snapshot` stands for: itself while the data set
+// holds it; after the data set was read anew (a restore, a phone's sync), the snapshot of its
+// month and year there; none once it was deleted.
+ZRM_ZRLogPtr snapshotInDataSet(const ZRM_Model *model, const ZRM_ZRLogPtr &snapshot);
+
+// The text shown when the snapshot edited was deleted while its editor stayed open.
+QString snapshotGoneMessage();
+
 // Writes the form into the store: a new snapshot appended when `snapshot` is null (and set to
 // it), else the given one changed in place. Refuses (none changed, the message returned) when
 // another snapshot holds the period or the total is too large to store. Records of items no

@@ -14,6 +14,7 @@
 #include "Views/ZRTextField.h"
 #include "Views/ZRViewBasedTableView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,6 +100,8 @@ void ZREntryViewController::setUpView()
     assetsTableView->setRowHeight(30);
     assetsTableView->setMinimumWidth(340);
     assetsTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to its value fields, not to the list itself (see focusNextPrevChild).
+    assetsTableView->setFocusPolicy(Qt::ClickFocus);
     for (ZRViewBasedTableView *table : {monthTableView, yearTableView, static_cast<ZRViewBasedTableView *>(assetsTableView)}) {
         table->setDelegate(this);
         lists->addWidget(table, table == assetsTableView ? 1 : 0);
@@ -130,7 +133,14 @@ void ZREntryViewController::setUpView()
     saveButton = footer.saveButton;
     layout->addWidget(errorLabel);
     layout->addLayout(footer.buttonRow());
-    connect(saveButton, &QPushButton::clicked, this, &ZREntryViewController::saveButtonHandler);
+    // Every press decides afresh whether its own click is the one to hold back: a press dragged
+    // off the button leaves nothing behind for the next one.
+    connect(saveButton, &QPushButton::pressed, this,
+            [this] { m_skipThisClick = std::exchange(m_refusedAsSaveTookFocus, false); });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (!std::exchange(m_skipThisClick, false))
+            saveButtonHandler();
+    });
     connect(cancelButton, &QPushButton::clicked, this, &ZREntryViewController::cancelButtonHandler);
 
     resize(560, 440);
@@ -321,7 +331,7 @@ bool ZREntryViewController::takeEditedValue()
         showError(zrText("\"%1\" is not an amount of money: %2 keeps %3.")
                       .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue)));
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
-        m_valueRefused = true;
+        m_refusedAsSaveTookFocus = QApplication::focusWidget() == saveButton;
         return false;
     }
     // Beyond it a typed value would be kept as other digits than those typed, and the totals
@@ -331,10 +341,9 @@ bool ZREntryViewController::takeEditedValue()
                       .arg(cell->valueLabel->text(), entry.categoryName, toCurrencyString(entry.categoryValue),
                            toCurrencyString(zrmoney::kLargestTypedAmount)));
         cell->valueLabel->setText(toCurrencyString(entry.categoryValue));
-        m_valueRefused = true;
+        m_refusedAsSaveTookFocus = QApplication::focusWidget() == saveButton;
         return false;
     }
-    m_valueRefused = false;
     entry.prePopulated = zrsnapshot::keepsProposedLook(*typed, entry.categoryValue);
     entry.categoryValue = *typed;
     entry.foreignValue = ZRNumber();
@@ -391,15 +400,14 @@ void ZREntryViewController::saveButtonHandler()
 {
     if (m_saving)
         return;
-    // A value still being typed in the items list is counted.
+    // A value still being typed in the items list is counted; one refused is not saved over in
+    // silence: its message stays, and the next Save saves the value the row kept.
     if (QWidget *focused = window()->focusWidget(); focused && assetsTableView->isAncestorOf(focused)) {
-        takeEditedValue();
+        const bool taken = takeEditedValue();
         updateTotals();
+        if (!taken)
+            return;
     }
-    // A value just refused (typed, then Save pressed) is not saved over in silence: its message
-    // stays, and the next Save saves the value the row kept.
-    if (std::exchange(m_valueRefused, false))
-        return;
     noteLabel->setFocus(Qt::OtherFocusReason);
 
     int year = chosenYear();
@@ -411,6 +419,19 @@ void ZREntryViewController::saveButtonHandler()
     if (year == 0 || month == 0) {
         showError(zrText("Please choose the month and year of the value record."));
         return;
+    }
+    // The popover stays open while the screens under it work: the snapshot edited may have been
+    // deleted meanwhile, and a save into it would report success and keep nothing. A data set
+    // read anew holds it as a new record of the same month, which takes the form.
+    if (zrLogRecord) {
+        QMutexLocker locker(&m_store.storeLock());
+        const ZRM_ZRLogPtr current = zrsnapshot::snapshotInDataSet(m_store.appData.get(), zrLogRecord);
+        if (!current) {
+            locker.unlock();
+            showError(zrsnapshot::snapshotGoneMessage());
+            return;
+        }
+        zrLogRecord = current;
     }
     // How to take this write back should the save fail and the user give up: an edited snapshot
     // gets its values back, a new one leaves the store.
@@ -475,4 +496,36 @@ void ZREntryViewController::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     m_unsaved.editorHidden(event);
+}
+
+bool ZREntryViewController::focusNextPrevChild(bool next)
+{
+    // The rows' value fields are made as the list fills, after the buttons, so Tab from Save
+    // would go on into the values and never reach the month and year. Tab goes round the form
+    // as it reads: the period, the values, the note, Cancel, Save.
+    // The list of values is no stop of its own: Tab goes into the first value field in sight,
+    // Shift-Tab from the note into the last one.
+    QWidget *focused = window() ? window()->focusWidget() : nullptr;
+    if (next && focused == saveButton) {
+        monthTableView->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!next && focused == monthTableView) {
+        saveButton->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    if ((next && focused == yearTableView) || (!next && focused == noteLabel)) {
+        const QWidget *viewport = assetsTableView->viewport();
+        int row = assetsTableView->rowAt(next ? 0 : viewport->height() - 1);
+        if (row < 0 && !next)
+            row = assetsTableView->numberOfRows() - 1;
+        if (row >= 0) {
+            assetsTableView->startEditModeForRow(row);
+            if (assetsTableView->isAncestorOf(QApplication::focusWidget()))
+                return true;
+        }
+        (next ? static_cast<QWidget *>(noteLabel) : yearTableView)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }

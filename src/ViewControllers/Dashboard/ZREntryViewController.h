@@ -98,6 +98,7 @@ Q_SIGNALS:
 
 protected:
     void hideEvent(QHideEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setUpView();
@@ -113,7 +114,11 @@ private:
     ZRCurrencyFormatter m_formatter;
     int m_thisYear;
     bool m_saving = false;
-    // A typed value was refused and its message not yet seen through a Save.
-    bool m_valueRefused = false;
+    // A press on Save takes the keyboard from a value field, which ends its edit: a value refused
+    // then shows its message, and that press's click does not save the value the row kept over it
+    // unseen. A value refused at any other moment (Return, Tab, a click elsewhere) was seen, and
+    // the next click on Save saves.
+    bool m_refusedAsSaveTookFocus = false;
+    bool m_skipThisClick = false;
     ZRUnsavedChange m_unsaved;
 };

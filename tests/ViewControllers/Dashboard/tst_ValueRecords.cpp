@@ -299,6 +299,48 @@ private Q_SLOTS:
         QCOMPARE(editor->assetRecords[1].categoryValue, 50.0);
     }
 
+    // A value refused once its edit ended some other way was seen before Save was reached: the
+    // first click on Save saves (the row keeps its old value). So does the first click after a
+    // press on Save that refused it but was dragged off the button.
+    void aValueRefusedBeforeSaveLetsTheFirstClickSave_data()
+    {
+        QTest::addColumn<QString>("leftBy");
+        for (const char *way : {"Return", "Tab", "Shift-Tab", "click in the note", "press on Save dragged off"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+
+    void aValueRefusedBeforeSaveLetsTheFirstClickSave()
+    {
+        QFETCH(QString, leftBy);
+        addShelves(2);
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
+        const Qt::Key key = leftBy == "Return" ? Qt::Key_Return
+                            : leftBy == "Tab"  ? Qt::Key_Tab
+                            : leftBy == "Shift-Tab" ? Qt::Key_Backtab
+                                                    : Qt::Key_unknown;
+        typeValue(editor, 1, QStringLiteral("12OO"), key);
+        if (leftBy == "click in the note") {
+            QTest::mouseClick(editor->noteLabel, Qt::LeftButton);
+        } else if (leftBy == "press on Save dragged off") {
+            QTest::mousePress(editor->saveButton, Qt::LeftButton);
+            QTest::mouseRelease(editor->saveButton, Qt::LeftButton, {}, QPoint(-40, -40));
+        }
+        QVERIFY(editor->errorLabel->isVisible());
+        QVERIFY(editor->errorLabel->text().contains(QStringLiteral("12OO")));
+        QVERIFY(store().appData->zrLogArray.isEmpty());
+
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        QVERIFY2(!store().appData->zrLogArray.isEmpty(), "the first click on Save saved nothing");
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().value<std::optional<QString>>(), std::nullopt);
+        QCOMPARE(store().appData->zrLogArray.size(), 1);
+        QCOMPARE(editor->assetRecords[1].categoryValue, open.proposed[1].categoryValue);
+        compareUnchangedRows(open, {});
+    }
+
     // A screen reader names a row's value field by the row's item, and reads the row as the
     // item with the value it holds.
     void aRowsValueFieldIsNamedByItsItem()
@@ -405,7 +447,8 @@ private Q_SLOTS:
         editor->saveButton->setFocus(Qt::OtherFocusReason);
         KAVLO_TRY_VERIFY(editor->saveButton->hasFocus());
         QLineEdit *field = nullptr;
-        for (int presses = 0; presses < 4 && !field; ++presses) {
+        // Save, then the month and year lists, then the values.
+        for (int presses = 0; presses < 6 && !field; ++presses) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             if (field && editor->assetsTableView->rowForView(field) < 0)
@@ -423,6 +466,41 @@ private Q_SLOTS:
         QVERIFY(next);
         QCOMPARE(editor->assetsTableView->rowForView(next), row + 1);
         compareUnchangedRows(open, {row});
+    }
+
+    // Tab goes round the form as it reads: from Save to the month, the year and the values, so
+    // the keyboard alone reaches the period; Shift-Tab goes back the same way.
+    void tabGoesRoundThePeriodTheValuesAndTheButtons()
+    {
+        NewEditor open;
+        QVERIFY(openNewEditor(open));
+        ZREntryViewController *editor = open.editor;
+        editor->saveButton->setFocus(Qt::OtherFocusReason);
+        KAVLO_TRY_VERIFY(editor->saveButton->hasFocus());
+        const auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(press(Qt::Key_Tab), editor->monthTableView);
+        QCOMPARE(press(Qt::Key_Down), editor->monthTableView);
+        QCOMPARE(editor->chosenMonth(), 8);
+        QCOMPARE(press(Qt::Key_Tab), editor->yearTableView);
+        QCOMPARE(press(Qt::Key_Up), editor->yearTableView);
+        QCOMPARE(editor->chosenYear(), 2023);
+        // Into the first row's value field, on through the rows to the note, and back.
+        const int last = int(editor->assetRecords.size()) - 1;
+        for (int row = 0; row <= last; ++row)
+            QCOMPARE(editor->assetsTableView->rowForView(press(Qt::Key_Tab)), row);
+        QCOMPARE(press(Qt::Key_Tab), editor->noteLabel);
+        QCOMPARE(editor->assetsTableView->rowForView(press(Qt::Key_Backtab)), last);
+        editor->noteLabel->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(press(Qt::Key_Tab), editor->cancelButton);
+        QCOMPARE(press(Qt::Key_Tab), editor->saveButton);
+        QCOMPARE(press(Qt::Key_Backtab), editor->cancelButton);
+        editor->monthTableView->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(press(Qt::Key_Backtab), editor->saveButton);
+        // Nothing typed on the way changed a value.
+        compareUnchangedRows(open, {});
     }
 
     // Return in the last row (and Shift-Tab in the first) stays in that row: typing again there
@@ -578,6 +656,65 @@ private Q_SLOTS:
         QCOMPARE(old->assetLogs.size(), 3);
         for (const auto &record : old->assetLogs)
             QCOMPARE(record->month.toInt(), 5);
+    }
+
+    // The editor stays open while the screens under it work: the snapshot edited can be deleted
+    // (or the data set read anew by a restore) before Save. A save into the lost snapshot would
+    // close the editor as saved and keep nothing; it is refused and says so. A data set read anew
+    // holds the snapshot as a new record of the same month, which takes the save.
+    void aSnapshotGoneWhileItsEditorIsOpenIsNotSavedInto_data()
+    {
+        QTest::addColumn<bool>("readAnew"); // else deleted
+        QTest::newRow("deleted") << false;
+        QTest::newRow("read anew") << true;
+    }
+
+    void aSnapshotGoneWhileItsEditorIsOpenIsNotSavedInto()
+    {
+        QFETCH(bool, readAnew);
+        const auto march = addSnapshot(2024, 3, 1340, 0, {{m_camera, 1250}, {m_lamp, 50}}, QStringLiteral("March"));
+        const auto april = addSnapshot(2024, 4, 1330, 0, {{m_camera, 1240}, {m_lamp, 50}}, QStringLiteral("April"));
+        QVERIFY(!store().saveData(false));
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
+        std::unique_ptr<KWTPopover> popover(openEditor(host, march));
+        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        QVERIFY(editor);
+        typeValue(editor, 0, QStringLiteral("999"), Qt::Key_Return);
+        editor->noteLabel->setText(QStringLiteral("Typed"));
+
+        auto &logs = store().appData->zrLogArray;
+        const qsizetype place = logs.indexOf(march);
+        QVERIFY(place >= 0);
+        const auto copy = std::make_shared<ZRM_ZRLog>(*march);
+        if (readAnew)
+            logs[place] = copy;
+        else
+            logs.removeAt(place);
+        QVERIFY(!store().saveData(false));
+
+        kavlo::test::PostRecorder posted;
+        QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        if (readAnew) {
+            KAVLO_TRY_COMPARE(finished.size(), 1);
+            QVERIFY(posted.names().contains(QStringLiteral("zrRecordSave")));
+            QCOMPARE(copy->note, QStringLiteral("Typed"));
+            QCOMPARE(copy->assetLogs.first()->value.toDouble(), 999.0);
+        } else {
+            QVERIFY(editor->errorLabel->isVisible());
+            QVERIFY2(editor->errorLabel->text().contains(QStringLiteral("deleted")), qPrintable(editor->errorLabel->text()));
+            QVERIFY(!posted.names().contains(QStringLiteral("zrRecordSave")));
+            QVERIFY(popover->isShown());
+            QCOMPARE(finished.size(), 0);
+        }
+        // What the file holds: April untouched, March with the typed note only when it is there.
+        QStringList notes;
+        for (const auto &log : savedLogs())
+            notes << log.toObject().value("note").toString();
+        notes.sort();
+        QCOMPARE(notes, readAnew ? QStringList({"April", "Typed"}) : QStringList({"April"}));
+        QCOMPARE(april->note, QStringLiteral("April"));
     }
 
     void aSnapshotOfAYearNoLongerListedIsSavedInItsOwnYear_data()
