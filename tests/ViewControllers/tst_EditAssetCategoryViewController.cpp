@@ -238,6 +238,7 @@ private Q_SLOTS:
     void longCustomCaptionsLeaveTheOtherFieldsTheirRoom_data();
     void longCustomCaptionsLeaveTheOtherFieldsTheirRoom();
     void labelsRenamedWhileOpenNameTheFieldsAtOnce();
+    void aRightToLeftCaptionStandsBesideItsField();
     void screenshotOfFilledEditor();
 };
 
@@ -1426,6 +1427,38 @@ void TestEditAssetCategoryViewController::labelsRenamedWhileOpenNameTheFieldsAtO
     QTest::mouseClick(e->saveButton, Qt::LeftButton);
     QVERIFY(kavlo::test::backgroundWorkDone(e));
     QCOMPARE(e->errorLabel->text(), QStringLiteral("ERROR: Height must be a number!"));
+}
+
+// A label in Hebrew or Arabic took its own direction for the caption's alignment and stood at the
+// far side of the captions' column, away from its field; every caption keeps to its field.
+void TestEditAssetCategoryViewController::aRightToLeftCaptionStandsBesideItsField()
+{
+    Sample sample;
+    sample.data->customA = QStringLiteral("Replacement cost as valued");
+    sample.data->customB = QStringLiteral("מיקום");
+    sample.data->customC = QStringLiteral("قيمة التأمين (2024)");
+    sample.data->customD = QStringLiteral("Shelf");
+    Shown shown(sample.espresso);
+    shown.showPage(QStringLiteral("details"));
+    auto *e = shown.editor;
+    // Where each caption's ink ends, from the right edge of its label.
+    const auto inkGapAtRight = [](QLabel *label) {
+        const QImage image = label->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, 0);
+        for (int x = image.width() - 1; x >= 0; --x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != background)
+                    return image.width() - 1 - x;
+        return image.width();
+    };
+    const int ltr = inkGapAtRight(e->dFieldName);
+    QVERIFY(ltr < e->dFieldName->width() / 2);
+    for (QLabel *caption : {e->aFieldName, e->bFieldName, e->cFieldName})
+        QVERIFY2(std::abs(inkGapAtRight(caption) - ltr) <= 3,
+                 qPrintable(QStringLiteral("%1: its text ends %2 px before its field, \"Shelf\" %3 px")
+                                .arg(caption->text())
+                                .arg(inkGapAtRight(caption))
+                                .arg(ltr)));
 }
 
 void TestEditAssetCategoryViewController::screenshotOfFilledEditor()

@@ -325,9 +325,12 @@ void EditAssetCategoryViewController::buildForm()
     dFieldName->setObjectName(QStringLiteral("dFieldName"));
     // The custom captions are the user's own words, of any length: they wrap at the width of a
     // long caption instead of widening the captions' column until the page's other fields have
-    // no room left.
+    // no room left. They keep to their fields in any script: a label in Hebrew or Arabic would
+    // otherwise take its own direction for the alignment and stand at the column's far side.
     for (QLabel *caption : {aFieldName, bFieldName, cFieldName, dFieldName}) {
         caption->setWordWrap(true);
+        caption->setAlignment((caption->layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) |
+                              Qt::AlignAbsolute | Qt::AlignVCenter);
         caption->setMaximumWidth(caption->fontMetrics().averageCharWidth() * kLongestCaptionLetters);
     }
     d->setRowStretch(8, 1);
