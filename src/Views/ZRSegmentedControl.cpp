@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -115,17 +116,57 @@ QRectF ZRSegmentedControl::segmentRect(int segment) const
 {
     if (segment < 0 || segment >= segmentCount())
         return {};
-    // Narrower than natural: every segment gives up the same share of its width.
-    const QList<qreal> natural = naturalSegmentWidths();
-    qreal total = 0;
-    for (qreal w : natural)
-        total += w;
-    const qreal inner = qMax<qreal>(0, width() - 2 * Border);
-    const qreal scale = total > 0 ? inner / total : 0;
+    const QList<qreal> widths = segmentWidths();
     qreal x = Border;
     for (int i = 0; i < segment; ++i)
-        x += natural[i] * scale;
-    return QRectF(x, Border, natural[segment] * scale, qMax<qreal>(0, height() - 2 * Border));
+        x += widths[i];
+    return QRectF(x, Border, widths[segment], qMax<qreal>(0, height() - 2 * Border));
+}
+
+QList<qreal> ZRSegmentedControl::segmentWidths() const
+{
+    QList<qreal> widths = naturalSegmentWidths();
+    qreal total = 0;
+    for (qreal w : widths)
+        total += w;
+    const qreal inner = qMax<qreal>(0, width() - 2 * Border);
+    // Wider than natural: every segment takes its share of the room.
+    if (total <= inner) {
+        const qreal scale = total > 0 ? inner / total : 0;
+        for (qreal &w : widths)
+            w *= scale;
+        return widths;
+    }
+    // Narrower: the padding round the labels goes first, each segment's in the same share.
+    const QFontMetricsF metrics(font());
+    QList<qreal> tight;
+    qreal tightTotal = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        tight << qMin(widths[i], std::ceil(metrics.horizontalAdvance(m_labels[i])) + 4);
+        tightTotal += tight.last();
+    }
+    if (tightTotal <= inner) {
+        const qreal kept = (inner - tightTotal) / (total - tightTotal);
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            widths[i] = tight[i] + (widths[i] - tight[i]) * kept;
+        return widths;
+    }
+    // Then the widest labels give up width, down to a common width, so that one long label
+    // cannot squeeze its neighbours to slivers that can be neither read nor clicked.
+    QList<qreal> ascending = tight;
+    std::sort(ascending.begin(), ascending.end());
+    qreal room = inner;
+    qsizetype left = ascending.size();
+    for (qreal w : std::as_const(ascending)) {
+        if (w * qreal(left) > room)
+            break;
+        room -= w;
+        --left;
+    }
+    const qreal common = room / qreal(left);
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        widths[i] = qMin(tight[i], common);
+    return widths;
 }
 
 int ZRSegmentedControl::segmentAt(const QPointF &point) const

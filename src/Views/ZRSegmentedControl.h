@@ -49,6 +49,8 @@ protected:
 
 private:
     QList<qreal> naturalSegmentWidths() const;
+    // The width of each segment at the control's present width.
+    QList<qreal> segmentWidths() const;
     int segmentAt(const QPointF &point) const;
 
     QStringList m_labels;

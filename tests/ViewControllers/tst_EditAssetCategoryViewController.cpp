@@ -37,6 +37,8 @@
 #include <QTextCharFormat>
 #include <QTest>
 
+#include <tuple>
+
 #include "Views/CustomizableTabView.h"
 
 namespace {
@@ -235,6 +237,8 @@ private Q_SLOTS:
     void everyPageShowsWholeWithALargeDesktopFont();
     void longCustomCaptionsLeaveTheOtherFieldsTheirRoom_data();
     void longCustomCaptionsLeaveTheOtherFieldsTheirRoom();
+    void labelsRenamedWhileOpenNameTheFieldsAtOnce();
+    void aRightToLeftCaptionStandsBesideItsField();
     void screenshotOfFilledEditor();
 };
 
@@ -1380,6 +1384,81 @@ void TestEditAssetCategoryViewController::longCustomCaptionsLeaveTheOtherFieldsT
     // The short captions keep their one line.
     QVERIFY(e->bFieldName->contentsRect().width() >= e->bFieldName->fontMetrics().horizontalAdvance(e->bFieldName->text()));
     QCOMPARE(kavlo::test::cutTexts(e->saveButton), QStringList());
+}
+
+// The settings may rename the custom fields (and change the weight unit) while an editor stays
+// open beside them; the editor kept naming the fields as they were when it opened, and refused a
+// value under the old name.
+void TestEditAssetCategoryViewController::labelsRenamedWhileOpenNameTheFieldsAtOnce()
+{
+    Sample sample;
+    Shown shown(sample.espresso);
+    shown.showPage(QStringLiteral("details"));
+    auto *e = shown.editor;
+    e->aField->setText(QStringLiteral("ten"));
+    e->cField->setText(QStringLiteral("Top shelf"));
+
+    sample.data->customA = QStringLiteral("Height");
+    sample.data->customB = QStringLiteral(
+        "Replacement cost as the broker values it at the renewal of the household contents policy");
+    sample.data->customC.clear(); // its own caption again
+    sample.data->customD = QStringLiteral("מיקום");
+    sample.data->weightUnit = QStringLiteral("lb");
+    ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+    QCoreApplication::processEvents();
+
+    const std::tuple<QLabel *, QLineEdit *, QString> named[] = {
+        {e->aFieldName, e->aField, QStringLiteral("Height")},
+        {e->bFieldName, e->bField, sample.data->customB},
+        {e->cFieldName, e->cField, QStringLiteral("Custom field C")},
+        {e->dFieldName, e->dField, QStringLiteral("מיקום")}};
+    for (const auto &[caption, field, text] : named) {
+        QCOMPARE(caption->text(), text);
+        QCOMPARE(field->accessibleName(), text);
+    }
+    QCOMPARE(e->weightUnitLabel->text(), QStringLiteral("lb"));
+    // What was typed stays, and the long caption has its room.
+    QCOMPARE(e->aField->text(), QStringLiteral("ten"));
+    QCOMPARE(e->cField->text(), QStringLiteral("Top shelf"));
+    QWidget *page = e->tabView->tabViewItem(e->tabView->indexOfTabViewItemWithIdentifier(QStringLiteral("details")));
+    QCOMPARE(kavlo::test::cutTexts(page), QStringList());
+    QCOMPARE(kavlo::test::overlappingWidgets(page), QStringList());
+
+    QTest::mouseClick(e->saveButton, Qt::LeftButton);
+    QVERIFY(kavlo::test::backgroundWorkDone(e));
+    QCOMPARE(e->errorLabel->text(), QStringLiteral("ERROR: Height must be a number!"));
+}
+
+// A label in Hebrew or Arabic took its own direction for the caption's alignment and stood at the
+// far side of the captions' column, away from its field; every caption keeps to its field.
+void TestEditAssetCategoryViewController::aRightToLeftCaptionStandsBesideItsField()
+{
+    Sample sample;
+    sample.data->customA = QStringLiteral("Replacement cost as valued");
+    sample.data->customB = QStringLiteral("מיקום");
+    sample.data->customC = QStringLiteral("قيمة التأمين (2024)");
+    sample.data->customD = QStringLiteral("Shelf");
+    Shown shown(sample.espresso);
+    shown.showPage(QStringLiteral("details"));
+    auto *e = shown.editor;
+    // Where each caption's ink ends, from the right edge of its label.
+    const auto inkGapAtRight = [](QLabel *label) {
+        const QImage image = label->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, 0);
+        for (int x = image.width() - 1; x >= 0; --x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixel(x, y) != background)
+                    return image.width() - 1 - x;
+        return image.width();
+    };
+    const int ltr = inkGapAtRight(e->dFieldName);
+    QVERIFY(ltr < e->dFieldName->width() / 2);
+    for (QLabel *caption : {e->aFieldName, e->bFieldName, e->cFieldName})
+        QVERIFY2(std::abs(inkGapAtRight(caption) - ltr) <= 3,
+                 qPrintable(QStringLiteral("%1: its text ends %2 px before its field, \"Shelf\" %3 px")
+                                .arg(caption->text())
+                                .arg(inkGapAtRight(caption))
+                                .arg(ltr)));
 }
 
 void TestEditAssetCategoryViewController::screenshotOfFilledEditor()

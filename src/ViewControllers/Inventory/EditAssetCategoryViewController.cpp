@@ -124,6 +124,16 @@ EditAssetCategoryViewController::EditAssetCategoryViewController(ZRData &store, 
                             &EditAssetCategoryViewController::genericSelect_Closed);
 
     fillMenus();
+
+    // Labels renamed, or a weight unit changed, in the settings while the editor is open (or a
+    // data set restored under it): the form names its fields as the data set now does. What the
+    // user typed stays.
+    ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
+        const ZRM_ModelPtr data = m_store.appData;
+        showFieldNames(data ? *data : ZRM_Model());
+        if (isVisible())
+            makeRoomForLines();
+    });
 }
 
 EditAssetCategoryViewController::~EditAssetCategoryViewController()
@@ -315,9 +325,12 @@ void EditAssetCategoryViewController::buildForm()
     dFieldName->setObjectName(QStringLiteral("dFieldName"));
     // The custom captions are the user's own words, of any length: they wrap at the width of a
     // long caption instead of widening the captions' column until the page's other fields have
-    // no room left.
+    // no room left. They keep to their fields in any script: a label in Hebrew or Arabic would
+    // otherwise take its own direction for the alignment and stand at the column's far side.
     for (QLabel *caption : {aFieldName, bFieldName, cFieldName, dFieldName}) {
         caption->setWordWrap(true);
+        caption->setAlignment((caption->layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) |
+                              Qt::AlignAbsolute | Qt::AlignVCenter);
         caption->setMaximumWidth(caption->fontMetrics().averageCharWidth() * kLongestCaptionLetters);
     }
     d->setRowStretch(8, 1);
@@ -422,16 +435,22 @@ void EditAssetCategoryViewController::fillMenus()
     if (!foreign)
         flagImageView->clear();
 
-    // Custom field labels: each takes the data set's label when it has one, and names its field.
-    const std::tuple<QLabel *, QLineEdit *, QString> labels[] = {{aFieldName, aField, model.customA},
-                                                                  {bFieldName, bField, model.customB},
-                                                                  {cFieldName, cField, model.customC},
-                                                                  {dFieldName, dField, model.customD}};
-    for (const auto &[label, field, text] : labels) {
-        if (!text.isEmpty()) {
-            label->setText(text);
-            field->setAccessibleName(text);
-        }
+    showFieldNames(model);
+}
+
+void EditAssetCategoryViewController::showFieldNames(const ZRM_Model &model)
+{
+    // Custom field labels: each takes the data set's label when it has one, and names its field;
+    // without one the field keeps its own caption.
+    const std::tuple<QLabel *, QLineEdit *, QString, const char *> labels[] = {
+        {aFieldName, aField, model.customA, "Custom field A"},
+        {bFieldName, bField, model.customB, "Custom field B"},
+        {cFieldName, cField, model.customC, "Custom field C"},
+        {dFieldName, dField, model.customD, "Custom field D"}};
+    for (const auto &[label, field, text, ownCaption] : labels) {
+        const QString caption = text.isEmpty() ? zrText(ownCaption) : text;
+        label->setText(caption);
+        field->setAccessibleName(caption);
         // A caption that fits its width keeps its one line; only a longer one wraps.
         const QMargins margins = label->contentsMargins();
         label->setMinimumWidth(std::min(label->maximumWidth(),

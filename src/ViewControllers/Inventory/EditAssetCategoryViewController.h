@@ -155,6 +155,8 @@ private:
     ZRUnsavedChange m_unsaved;
     void buildForm();
     void fillMenus();
+    // The custom fields' captions and the weight unit, as the data set names them.
+    void showFieldNames(const ZRM_Model &model);
     void genericSelect_Selected(const QVariant &object);
     void genericSelect_Closed(const QVariant &object);
     void updateTagFieldValues();

@@ -357,6 +357,34 @@ private slots:
         }
     }
 
+    // One custom field labelled at length took nearly the whole row of choices: the others shrank
+    // to slivers of a few points, which could neither be read nor clicked. The long label now gives
+    // up its width first, and every other field shows whole and can be chosen.
+    void aLongCustomLabelLeavesTheOtherFieldsToChoose()
+    {
+        m_data->store->appData->customA = QStringLiteral("מחיר ביטוח");
+        m_data->store->appData->customB =
+            QStringLiteral("Replacement cost as the broker values it at the renewal of the household policy");
+        m_data->store->appData->customC = QStringLiteral("Shelf");
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        clickSegment("r1_SerialOrValue", 2);
+        QCoreApplication::processEvents();
+        auto *field = child<ZRSegmentedControl>("r1_customFieldSegment");
+        const QFontMetricsF metrics(field->font());
+        for (int i : {0, 2, 3})
+            QVERIFY2(metrics.horizontalAdvance(field->label(i)) <= field->segmentRect(i).width() - 4,
+                     qPrintable(QStringLiteral("%1: %2 wide").arg(field->label(i)).arg(field->segmentRect(i).width())));
+        // The long one keeps what is left, no less than any other.
+        for (int i : {0, 2, 3})
+            QVERIFY(field->segmentRect(1).width() >= field->segmentRect(i).width());
+        QVERIFY(field->segmentRect(3).right() <= field->width());
+        for (int i : {3, 0, 2, 1}) {
+            clickSegment("r1_customFieldSegment", i);
+            QCOMPARE(field->selectedSegment(), i);
+            QCOMPARE(screen().requestFor(ZRReportKind::ItemList).options.value("customValueID").toInt(), i);
+        }
+    }
+
     void choosingAKindShowsItsTabAndPreview()
     {
         QCOMPARE(screen().selectedReportID(), 1);
