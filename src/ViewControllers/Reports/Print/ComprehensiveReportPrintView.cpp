@@ -201,12 +201,17 @@ void ComprehensiveReportPrintView::layoutBody()
 {
     const double Wp = pageWidth();
     const double W = Wp - 2 * kX0;
-    const QFontMetricsF promptMetrics = metrics(ZRReportStyle::ColumnPrompt);
+    // A prompt's width as it is drawn: one line, in the font its letters take (a custom field's
+    // label may need a shaped font, which can be wider than the plain one).
+    const auto promptWidthOf = [](const QString &prompt) {
+        return QFontMetricsF(font(ZRReportStyle::ColumnPrompt, prompt), measuringDevice())
+            .horizontalAdvance(oneLine(prompt));
+    };
     // A prompt and its value on one line; the value stops where its column ends. A short value
     // (a number) that a long prompt (a custom field's label) would leave no room for is shown
     // whole: the prompt is cut short for it, to no less than half the column.
     const auto prompted = [&](double x, double y, double width, const QString &prompt, const QString &value) {
-        double pw = promptMetrics.horizontalAdvance(prompt) + 8;
+        double pw = promptWidthOf(prompt) + 8;
         double promptWidth = width;
         if (!value.isEmpty()) {
             const QFontMetricsF valueMetrics(font(ZRReportStyle::Column, value), measuringDevice());
@@ -259,7 +264,7 @@ void ComprehensiveReportPrintView::layoutBody()
                 break;
             case PDFReportLineInfo::Paragraph: {
                 text(kX0, y, W, line.column1Prompt, ZRReportStyle::ColumnPrompt);
-                const double pw = promptMetrics.horizontalAdvance(line.column1Prompt) + 8;
+                const double pw = promptWidthOf(line.column1Prompt) + 8;
                 // The box starts above the baseline so the first line sits where a single line would.
                 paragraph(QRectF(kX0 + pw, y - 12, W - pw, h * line.numParagraphLines), line.column1Value,
                           ZRReportStyle::Column, static_cast<int>(line.numParagraphLines), kParagraphLineSpacing, true);
