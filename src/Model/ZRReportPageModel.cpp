@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <QMutexLocker>
 
@@ -177,9 +178,11 @@ QString filterText(const QString &locationName, const QString &roomName, const Q
                    const QString &tagName)
 {
     QString text;
-    for (const QString &name : {locationName, roomName, collectionName, tagName}) {
-        if (name.isEmpty())
+    for (const QString &plainName : {locationName, roomName, collectionName, tagName}) {
+        if (plainName.isEmpty())
             continue;
+        // Each name kept apart, so a right-to-left one does not reorder the list around it.
+        const QString name = zrstring::directionIsolated(plainName);
         text = text.isNull() ? QStringLiteral("(") + name : text + QStringLiteral(", ") + name;
     }
     return text.isNull() ? QString() : text + QLatin1Char(')');

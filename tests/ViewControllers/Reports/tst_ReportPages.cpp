@@ -10,6 +10,7 @@
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
+#include "ViewControllers/Reports/Print/ZRTableReportPrintView.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
 #include <QDeadlineTimer>
@@ -21,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -135,6 +137,26 @@ QList<QImage> pagePictures(const ZRReportPrintView &report, bool inOnePass)
     }
     painter.end();
     return pages;
+}
+
+// Where the character at `index` of a one-line `text` starts across the line, as a report draws
+// the line: in the style's font, its direction taken from the text.
+double visualX(const QString &text, ZRReportStyle style, qsizetype index)
+{
+    QTextLayout layout(text, ZRReportPrintView::font(style, text), ZRReportPrintView::measuringDevice());
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line.cursorToX(index);
+}
+
+double visualX(const QString &text, ZRReportStyle style, const QString &part)
+{
+    return visualX(text, style, text.indexOf(part));
 }
 
 } // namespace
@@ -1040,6 +1062,71 @@ private slots:
         request.kind = ZRReportKind::ItemList;
         request.options.clear();
         QVERIFY(zrreport::makePrintView(*data.store, request, &error));
+    }
+
+    // A right-to-left name set beside other words keeps its place in the line: the category
+    // before its location, a name before its count, the filters in their order. The line took the
+    // direction of its first letter, so a Hebrew category printed as "Home @ מטבח", which reads
+    // from the left as the category Home at the location מטבח; a direction override left open in
+    // a name reordered the words after it too.
+    void mixedDirectionTextsKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("after");
+        const QString hebrew = QStringLiteral("מטבח");
+        const QString overridden = QStringLiteral("Kit\u202Echen");
+        QTest::newRow("warranty, category @ location") << int(ZRReportKind::Warranty) << hebrew << QStringLiteral("Home");
+        QTest::newRow("estate, category - location") << int(ZRReportKind::Estate) << hebrew << QStringLiteral("Home");
+        QTest::newRow("summary, category - count") << int(ZRReportKind::Summary) << hebrew << QStringLiteral("(2)");
+        QTest::newRow("warranty, open override") << int(ZRReportKind::Warranty) << overridden << QStringLiteral("Home");
+        QTest::newRow("summary, open override") << int(ZRReportKind::Summary) << overridden << QStringLiteral("(2)");
+    }
+    void mixedDirectionTextsKeepTheirOrder()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, room);
+        QFETCH(QString, after);
+        ReportFixture data;
+        data.office->name = room;
+        data.camera->purchaseTS = kReportNow.addMonths(-1);
+        data.camera->warrantyTerm = 24;
+        data.camera->heirID = data.store->insertNewContact(QStringLiteral("Ann"), {})->ID;
+        ZRReportRequest request;
+        request.kind = ZRReportKind(kind);
+        QString error;
+        const auto view = zrreport::makePrintView(*data.store, request, &error);
+        QVERIFY2(view, qPrintable(error));
+        // The one-line texts, with the table's cells (which it draws itself).
+        QList<std::pair<QString, ZRReportStyle>> texts;
+        for (const auto &step : view->steps())
+            if (step.kind == ZRReportPrintView::Step::Text)
+                texts.append({step.text, step.style});
+        if (const auto *table = dynamic_cast<const ZRTableReportPrintView *>(view.get()))
+            for (const ZRTableReportRow &row : table->rows())
+                texts.append({row.place, ZRReportStyle::ListRowRight});
+        const QString roomStart = room.left(3);
+        bool found = false;
+        for (const auto &[text, style] : texts) {
+            if (!text.contains(roomStart) || !text.contains(after))
+                continue;
+            found = true;
+            QVERIFY2(visualX(text, style, roomStart) < visualX(text, style, after), qPrintable(text));
+            // The words after the name read from the left, in their own order.
+            const qsizetype at = text.indexOf(after);
+            QVERIFY2(visualX(text, style, at) < visualX(text, style, at + after.size() - 1), qPrintable(text));
+        }
+        QVERIFY(found);
+    }
+
+    // The applied filters keep their order (location, category) whatever their directions.
+    void filterNamesKeepTheirOrder()
+    {
+        const QString text = zrreport::filterText(QStringLiteral("בית"), QStringLiteral("Kitchen"), {}, {});
+        const auto style = ZRReportStyle::DocumentFilter;
+        QVERIFY(visualX(text, style, QStringLiteral("בית")) < visualX(text, style, QStringLiteral("Kitchen")));
+        QCOMPARE(zrreport::filterText(QStringLiteral("Home"), QStringLiteral("Kitchen"), {}, {}),
+                 QStringLiteral("(Home, Kitchen)"));
     }
 };
 

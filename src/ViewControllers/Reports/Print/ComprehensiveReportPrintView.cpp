@@ -178,7 +178,9 @@ QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index
         lines << L::gap(8) << L::single(QString(), QStringLiteral("Additional notes: "), kLineH)
               << L::paragraph(item.notes, QString(), kLineH, 4);
 
-    const auto label = [this](int i) { return customLabel(m_customLabels[i]) + QLatin1Char(':'); };
+    const auto label = [this](int i) {
+        return zrstring::directionIsolated(customLabel(m_customLabels[i])) + QLatin1Char(':');
+    };
     const auto number = [](const ZRNumber &value) { return value.isNull() ? QString() : formatDecimal(value.toDouble()); };
     const bool numbers = !m_customLabels[0].isEmpty() || !m_customLabels[1].isEmpty();
     const bool texts = !m_customLabels[2].isEmpty() || !m_customLabels[3].isEmpty();
@@ -234,7 +236,7 @@ void ComprehensiveReportPrintView::layoutBody()
             const double h = line.height;
             switch (line.type) {
             case PDFReportLineInfo::Title:
-                text(kX0, y, W, QStringLiteral("%1 - %2").arg(index + 1).arg(line.column1Value),
+                text(kX0, y, W, QStringLiteral("%1 - %2").arg(index + 1).arg(zrstring::directionIsolated(line.column1Value)),
                      ZRReportStyle::ItemTitle);
                 advance(h);
                 break;

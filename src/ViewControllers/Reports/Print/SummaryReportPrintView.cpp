@@ -1,6 +1,7 @@
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 
 #include "Model/ZRData.h"
+#include "Model/ZRStringUtilities.h"
 
 #include <QFontMetricsF>
 #include <QMutexLocker>
@@ -73,7 +74,8 @@ QString withCount(const QString &name, const QString &count, double width, ZRRep
 {
     const QFontMetricsF metrics = ZRReportPrintView::metrics(style);
     const double room = std::max(0.0, width - metrics.horizontalAdvance(count));
-    return metrics.elidedText(ZRReportPrintView::oneLine(name), Qt::ElideRight, room) + count;
+    return zrstring::directionIsolated(metrics.elidedText(ZRReportPrintView::oneLine(name), Qt::ElideRight, room))
+        + count;
 }
 
 } // namespace
