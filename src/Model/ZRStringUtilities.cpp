@@ -60,7 +60,8 @@ QString directionIsolated(const QString &text)
     if (std::none_of(characters.cbegin(), characters.cend(), setsDirection))
         return text;
     // A closing U+2069 that the text opened nothing for would close the isolate around it; it
-    // closes nothing in the text itself, so it is left out.
+    // closes nothing in the text itself, so it is left out. An isolate the text leaves open is
+    // closed, so the last U+2069 closes the isolate around it.
     QString isolated(QChar(0x2068));
     int open = 0;
     for (const QChar c : text) {
@@ -72,7 +73,7 @@ QString directionIsolated(const QString &text)
         }
         isolated += c;
     }
-    return isolated + QChar(0x2069);
+    return isolated + QString(open + 1, QChar(0x2069));
 }
 
 bool contains(const QString &text, const QString &part)

@@ -41,6 +41,7 @@ TEST(StringUtilities, DirectionIsolated)
         {QStringLiteral("a\u2067b\u2069c"), fsi + QStringLiteral("a\u2067b\u2069c") + pdi},
         {QStringLiteral("a\u2069b\u2069"), fsi + QStringLiteral("ab") + pdi},
         {QStringLiteral("\u2066a\u2069\u2069b"), fsi + QStringLiteral("\u2066a\u2069b") + pdi},
+        {QStringLiteral("a\u202Eb\u2066c\u2067d"), fsi + QStringLiteral("a\u202Eb\u2066c\u2067d") + pdi + pdi + pdi},
     };
     for (const auto &c : cases)
         EXPECT_EQ(zrstring::directionIsolated(c.text), c.isolated) << c.text.toStdString();

@@ -1125,6 +1125,12 @@ private slots:
         const QString text = zrreport::filterText(QStringLiteral("בית"), QStringLiteral("Kitchen"), {}, {});
         const auto style = ZRReportStyle::DocumentFilter;
         QVERIFY(visualX(text, style, QStringLiteral("בית")) < visualX(text, style, QStringLiteral("Kitchen")));
+        // A name that leaves an override and an isolate open (a hand-edited data file) keeps
+        // them to itself: the next name reads from the left, after it.
+        const QString open = zrreport::filterText(QStringLiteral("Kit\u202Echen\u2066x"), QStringLiteral("Hall"), {}, {});
+        const qsizetype hall = open.indexOf(QStringLiteral("Hall"));
+        QVERIFY2(visualX(open, style, QStringLiteral("Kit")) < visualX(open, style, hall), qPrintable(open));
+        QVERIFY2(visualX(open, style, hall) < visualX(open, style, hall + 3), qPrintable(open));
         QCOMPARE(zrreport::filterText(QStringLiteral("Home"), QStringLiteral("Kitchen"), {}, {}),
                  QStringLiteral("(Home, Kitchen)"));
     }
