@@ -7,6 +7,7 @@
 #include "Model/ZRStringUtilities.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
@@ -442,7 +443,9 @@ void ZRReportPrintView::rule(const QLineF &line, const QColor &color, double wid
 
 bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignment alignment)
 {
-    if (path.isEmpty())
+    // Only a file is read: a data file may name a named pipe (whose reading waits for a writer
+    // that never comes), a device or a folder, which leave the box empty.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QImageReader reader(path);
     QSizeF size = ZRImage::uprightSize(reader);
