@@ -296,6 +296,54 @@ private slots:
                  qPrintable(QStringLiteral("the heading runs from %1 to %2").arg(whole.left()).arg(whole.right())));
     }
 
+    // A label too long for the whole page (a hand-edited data file: one word of 5,000 letters,
+    // or a long right-to-left one) keeps the heading's lines that leave the amount room above the
+    // footer, the last ending with an ellipsis. The heading ran on over the footer and off the
+    // page, and took the amount with it.
+    void labelTooLongForThePageKeepsTheTotalOnIt_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("label");
+        const QString word = QStringLiteral("W") + QStringLiteral("abcdefghij").repeated(499) + QStringLiteral("Z");
+        const QString hebrew = QStringLiteral("מדף העליון במחסן ").repeated(300) + QStringLiteral("Z");
+        QTest::newRow("letter, one word") << static_cast<int>(ZRReportPaper::Letter) << word;
+        QTest::newRow("a4, one word") << static_cast<int>(ZRReportPaper::A4) << word;
+        QTest::newRow("letter, right to left") << static_cast<int>(ZRReportPaper::Letter) << hebrew;
+    }
+    void labelTooLongForThePageKeepsTheTotalOnIt()
+    {
+        QFETCH(int, paper);
+        QFETCH(QString, label);
+        ReportFixture data;
+        data.store->appData->customA = label;
+        ListReport report(*data.store, ZRReportPaper(paper), listTitles(), ZRReportFilter(),
+                          columns(false, false, true, 0, true));
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/huge-label.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        const QPdfSelection all = document.getAllText(0);
+        const QString text = all.text();
+        QVERIFY2(text.contains(QStringLiteral("1,237")), "the total is on the title page");
+        QVERIFY2(!text.contains(QLatin1Char('Z')), "the label is cut");
+        QVERIFY(text.contains(QStringLiteral("Page 1 of")));
+        // Every text of the title page but the footer's own line lies above the footer.
+        const QString footerStart = QStringLiteral("Page 1 of");
+        const QRectF footer = document.getSelectionAtIndex(0, static_cast<int>(text.indexOf(footerStart)),
+                                                           static_cast<int>(footerStart.size()))
+                                  .boundingRectangle();
+        int above = 0;
+        for (const QPolygonF &box : all.bounds()) {
+            const QRectF r = box.boundingRect();
+            if (qAbs(r.center().y() - footer.center().y()) < footer.height() / 2)
+                continue;
+            QVERIFY2(r.bottom() <= footer.top() + 1,
+                     qPrintable(QStringLiteral("text at y %1, the footer at %2").arg(r.bottom()).arg(footer.top())));
+            ++above;
+        }
+        QVERIFY(above > 3);
+    }
+
     void groupedLayout()
     {
         ReportFixture data;
