@@ -36,46 +36,6 @@ QString withoutDirectionMarks(const QString &text)
     return plain;
 }
 
-QString directionIsolated(const QString &text)
-{
-    const auto setsDirection = [](char32_t c) {
-        switch (QChar::direction(c)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirLRE:
-        case QChar::DirLRO:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirPDF:
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-        case QChar::DirPDI:
-            return true;
-        default:
-            return false;
-        }
-    };
-    const QList<uint> characters = text.toUcs4();
-    if (std::none_of(characters.cbegin(), characters.cend(), setsDirection))
-        return text;
-    // A closing U+2069 that the text opened nothing for would close the isolate around it; it
-    // closes nothing in the text itself, so it is left out. An isolate the text leaves open is
-    // closed, so the last U+2069 closes the isolate around it.
-    QString isolated(QChar(0x2068));
-    int open = 0;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068)
-            ++open;
-        else if (c.unicode() == 0x2069 && open-- == 0) {
-            open = 0;
-            continue;
-        }
-        isolated += c;
-    }
-    return isolated + QString(open + 1, QChar(0x2069));
-}
-
 bool contains(const QString &text, const QString &part)
 {
     return text.contains(part, Qt::CaseSensitive);

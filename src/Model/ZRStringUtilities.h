@@ -36,11 +36,6 @@ QString foldedForSorting(const QString &name);
 // Arabic, Hebrew and Persian locales put into the numbers, amounts and dates they write and which
 // no one types.
 QString withoutDirectionMarks(const QString &text);
-// `text` set apart from the words a line puts beside it: inside a first-strong isolate (U+2068 to
-// U+2069) when it holds right-to-left letters or direction controls, so neither its direction nor
-// an override it leaves open reorders those words ("מטבח @ Home" would read "Home @ מטבח" from
-// the left); unchanged otherwise.
-QString directionIsolated(const QString &text);
 // `text` for one line: each line break (\r\n, \n, \r, U+2028, U+2029) a blank, so the words on
 // either side stay apart.
 QString lineBreaksAsSpaces(const QString &text);

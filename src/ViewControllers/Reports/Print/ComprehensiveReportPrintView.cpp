@@ -179,7 +179,7 @@ QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index
               << L::paragraph(item.notes, QString(), kLineH, 4);
 
     const auto label = [this](int i) {
-        return zrstring::directionIsolated(customLabel(m_customLabels[i])) + QLatin1Char(':');
+        return zrreport::directionIsolated(customLabel(m_customLabels[i])) + QLatin1Char(':');
     };
     const auto number = [](const ZRNumber &value) { return value.isNull() ? QString() : formatDecimal(value.toDouble()); };
     const bool numbers = !m_customLabels[0].isEmpty() || !m_customLabels[1].isEmpty();
@@ -236,7 +236,7 @@ void ComprehensiveReportPrintView::layoutBody()
             const double h = line.height;
             switch (line.type) {
             case PDFReportLineInfo::Title:
-                text(kX0, y, W, QStringLiteral("%1 - %2").arg(index + 1).arg(zrstring::directionIsolated(line.column1Value)),
+                text(kX0, y, W, QStringLiteral("%1 - %2").arg(index + 1).arg(zrreport::directionIsolated(line.column1Value)),
                      ZRReportStyle::ItemTitle);
                 advance(h);
                 break;

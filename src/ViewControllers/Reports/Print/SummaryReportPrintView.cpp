@@ -1,7 +1,6 @@
 #include "ViewControllers/Reports/Print/SummaryReportPrintView.h"
 
 #include "Model/ZRData.h"
-#include "Model/ZRStringUtilities.h"
 
 #include <QFontMetricsF>
 #include <QMutexLocker>
@@ -74,7 +73,7 @@ QString withCount(const QString &name, const QString &count, double width, ZRRep
 {
     const QFontMetricsF metrics = ZRReportPrintView::metrics(style);
     const double room = std::max(0.0, width - metrics.horizontalAdvance(count));
-    return zrstring::directionIsolated(metrics.elidedText(ZRReportPrintView::oneLine(name), Qt::ElideRight, room))
+    return zrreport::directionIsolated(metrics.elidedText(ZRReportPrintView::oneLine(name), Qt::ElideRight, room))
         + count;
 }
 

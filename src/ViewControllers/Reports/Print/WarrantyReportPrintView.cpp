@@ -29,7 +29,7 @@ QString placeText(const QV_InventoryItemEx &item, bool includeLocation, bool inc
     const QString location = includeLocation ? item.LocationName : QString();
     const QString room = includeRoom ? item.RoomName : QString();
     if (!location.isEmpty() && !room.isEmpty())
-        return QStringLiteral("%1 @ %2").arg(zrstring::directionIsolated(room), zrstring::directionIsolated(location));
+        return QStringLiteral("%1 @ %2").arg(zrreport::directionIsolated(room), zrreport::directionIsolated(location));
     return room.isEmpty() ? location : room;
 }
 
@@ -99,7 +99,7 @@ QString WarrantyReportPrintView::subtitleFor(const QString &subtitle, bool inclu
 QString WarrantyReportPrintView::shownName(const QV_InventoryItem &item)
 {
     const bool cut = item.Name.size() >= 71;
-    QString name = zrstring::directionIsolated(cut ? zrstring::leftWhole(item.Name, 70) : item.Name);
+    QString name = zrreport::directionIsolated(cut ? zrstring::leftWhole(item.Name, 70) : item.Name);
     if (cut)
         name += QStringLiteral(" ...");
     // Read as a whole number; a huge real is held before the conversion.
@@ -113,7 +113,7 @@ QString WarrantyReportPrintView::warrantyText(const QV_InventoryItem &item)
 {
     const QString text = QStringLiteral("%1-%2").arg(item.warrantyIssuer, item.warrantyContract);
     if (text.size() >= 141)
-        return zrstring::directionIsolated(zrstring::leftWhole(text, 140)) + QStringLiteral(" ...");
-    return QStringLiteral("%1-%2").arg(zrstring::directionIsolated(item.warrantyIssuer),
-                                       zrstring::directionIsolated(item.warrantyContract));
+        return zrreport::directionIsolated(zrstring::leftWhole(text, 140)) + QStringLiteral(" ...");
+    return QStringLiteral("%1-%2").arg(zrreport::directionIsolated(item.warrantyIssuer),
+                                       zrreport::directionIsolated(item.warrantyContract));
 }
