@@ -10,8 +10,8 @@
 #include "ViewControllers/Reports/Print/ComprehensiveReportPrintView.h"
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
-#include "ViewControllers/Reports/Print/ZRTableReportPrintView.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
+#include "ViewControllers/Reports/Print/ZRTableReportPrintView.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
