@@ -173,13 +173,56 @@ bool warrantyExpired(const QDateTime &expiry)
     return !expiry.isValid() || !zrdate::isInFuture(expiry);
 }
 
+QString directionIsolated(const QString &text)
+{
+    const auto setsDirection = [](char32_t c) {
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            return false;
+        }
+    };
+    const QList<uint> characters = text.toUcs4();
+    if (std::none_of(characters.cbegin(), characters.cend(), setsDirection))
+        return text;
+    // A closing U+2069 that the text opened nothing for would close the isolate around it; it
+    // closes nothing in the text itself, so it is left out. An isolate the text leaves open is
+    // closed, so the last U+2069 closes the isolate around it.
+    QString isolated(QChar(0x2068));
+    int open = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068)
+            ++open;
+        else if (c.unicode() == 0x2069 && open-- == 0) {
+            open = 0;
+            continue;
+        }
+        isolated += c;
+    }
+    return isolated + QString(open + 1, QChar(0x2069));
+}
+
+
 QString filterText(const QString &locationName, const QString &roomName, const QString &collectionName,
                    const QString &tagName)
 {
     QString text;
-    for (const QString &name : {locationName, roomName, collectionName, tagName}) {
-        if (name.isEmpty())
+    for (const QString &plainName : {locationName, roomName, collectionName, tagName}) {
+        if (plainName.isEmpty())
             continue;
+        // Each name kept apart, so a right-to-left one does not reorder the list around it.
+        const QString name = directionIsolated(plainName);
         text = text.isNull() ? QStringLiteral("(") + name : text + QStringLiteral(", ") + name;
     }
     return text.isNull() ? QString() : text + QLatin1Char(')');

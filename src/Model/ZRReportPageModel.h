@@ -144,6 +144,12 @@ private:
     QHash<QString, ZRM_InventoryDocumentPtr> m_firstOfItem;
 };
 
+// `text` set apart from the words a line puts beside it: inside a first-strong isolate (U+2068 to
+// U+2069) when it holds right-to-left letters or direction controls, so neither its direction nor
+// an override it leaves open reorders those words ("מטבח @ Home" would read "Home @ מטבח" from
+// the left); unchanged otherwise.
+QString directionIsolated(const QString &text);
+
 // "(Home, Office, Cameras, Insured)": the present, non-empty names in the order location,
 // category, collection, tag; a null text when there is none.
 QString filterText(const QString &locationName, const QString &roomName, const QString &collectionName,

@@ -37,6 +37,31 @@ protected:
     }
 };
 
+// A text with right-to-left letters or direction controls is isolated, with a closing isolate
+// that it opened nothing for left out (it would end the isolate early); any other text stays.
+TEST(ReportTexts, DirectionIsolated)
+{
+    const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+    const struct
+    {
+        QString text;
+        QString isolated;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("Kitchen 12 (a)"), QStringLiteral("Kitchen 12 (a)")},
+        {QStringLiteral("Z\u0337a\u0301 \U0001F600 \u0007"), QStringLiteral("Z\u0337a\u0301 \U0001F600 \u0007")},
+        {QStringLiteral("מטבח"), fsi + QStringLiteral("מטבח") + pdi},
+        {QStringLiteral("غرفة 2"), fsi + QStringLiteral("غرفة 2") + pdi},
+        {QStringLiteral("Kit\u202Echen"), fsi + QStringLiteral("Kit\u202Echen") + pdi},
+        {QStringLiteral("a\u2067b\u2069c"), fsi + QStringLiteral("a\u2067b\u2069c") + pdi},
+        {QStringLiteral("a\u2069b\u2069"), fsi + QStringLiteral("ab") + pdi},
+        {QStringLiteral("\u2066a\u2069\u2069b"), fsi + QStringLiteral("\u2066a\u2069b") + pdi},
+        {QStringLiteral("a\u202Eb\u2066c\u2067d"), fsi + QStringLiteral("a\u202Eb\u2066c\u2067d") + pdi + pdi + pdi},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zrreport::directionIsolated(c.text), c.isolated) << c.text.toStdString();
+}
+
 TEST(ReportPaper, A4OnlyWhenTheNameSaysSoAndTheGeometryFollows)
 {
     struct Case { const char *name; ZRReportPaper paper; };

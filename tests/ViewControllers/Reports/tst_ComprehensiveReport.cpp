@@ -441,6 +441,54 @@ private slots:
                 <= shelfLabel->box.width());
     }
 
+    // A prompt ends before its value begins, measured as the prompt is drawn: with the font its
+    // letters take (shaped for a script that needs it) and as one line. A custom label with an
+    // unassigned code point (a hand-edited data file) was measured with the plain font, drawn
+    // wider with the shaped one, and printed over the start of its value.
+    void promptNeverRunsIntoItsValue_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("control characters") << QStringLiteral("Shelf\u0000\u0007\u001b\u0008 row");
+        QTest::newRow("unassigned code point") << QStringLiteral("Shelf\uffff row\u0007");
+        QTest::newRow("bidi override") << QStringLiteral("Shelf\u202eABC\u0007");
+        QTest::newRow("arabic") << QStringLiteral("الرف العلوي في المخزن");
+        QTest::newRow("hebrew and latin") << QStringLiteral("מדף Shelf מדף");
+        QTest::newRow("combining marks") << QStringLiteral("Z\u0337\u031b\u0318a\u0334\u0321l\u0336g\u0335o");
+        QTest::newRow("line break and tab") << QStringLiteral("Shelf\nrow\tbox");
+    }
+    void promptNeverRunsIntoItsValue()
+    {
+        QFETCH(QString, label);
+        ComprehensiveFixture data;
+        data.store->appData->customC = label;
+        data.store->appData->customD = label;
+        data.clock->customC = QStringLiteral("Top");
+        data.clock->customD = QStringLiteral("Blue");
+        const auto report = data.report(sorted(0, true));
+        const auto texts = stepsOn(*report, 1, ZRReportPrintView::Step::Text);
+        const auto drawnWidth = [](const ZRReportPrintView::Step &step) {
+            const QFontMetricsF metrics(ZRReportPrintView::font(step.style, step.text),
+                                        ZRReportPrintView::measuringDevice());
+            return metrics.horizontalAdvance(ZRReportPrintView::oneLine(step.text));
+        };
+        int checked = 0;
+        for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+            const auto &prompt = texts[i];
+            const auto &value = texts[i + 1];
+            if (prompt.style != ZRReportStyle::ColumnPrompt || value.style != ZRReportStyle::Column
+                || value.box.y() != prompt.box.y())
+                continue;
+            QVERIFY2(prompt.box.x() + drawnWidth(prompt) < value.box.x(),
+                     qPrintable(QStringLiteral("%1 ends at %2, its value starts at %3")
+                                    .arg(prompt.text)
+                                    .arg(prompt.box.x() + drawnWidth(prompt))
+                                    .arg(value.box.x())));
+            ++checked;
+        }
+        QVERIFY(checked >= 2 * 7);
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [&](const auto &s) { return s.text == QLatin1String("Top"); }));
+    }
+
     // make_report with the Reports screen's options for this kind; the pages read back.
     void madeByTheTool()
     {

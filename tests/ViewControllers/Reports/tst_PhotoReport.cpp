@@ -9,12 +9,18 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QThread>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -309,6 +315,44 @@ private slots:
         }
         const QColor middle = page.pixelColor(box.center().toPoint());
         QVERIFY2(middle.blue() > 200 && middle.red() < 60, qPrintable(middle.name()));
+    }
+
+    // A document whose path names something that is not a file (a named pipe, a device, a
+    // folder: a hand-edited data file) leaves its cell empty and the report is made. Reading a
+    // named pipe waited for a writer that never came, so the report never ended.
+    void aPathThatIsNoFileLeavesTheCellEmpty()
+    {
+        PhotoFixture data;
+        data.document(data.camera, QStringLiteral("photo"), 0);
+        auto pipe = data.document(data.camera, QStringLiteral("pipe"), 0);
+        QFile::remove(pipe->path);
+        QVERIFY(::mkfifo(QFile::encodeName(pipe->path).constData(), 0600) == 0);
+        data.document(data.camera, QStringLiteral("device"), 0)->path = QStringLiteral("/dev/zero");
+        data.document(data.camera, QStringLiteral("folder"), 0)->path = data.store->dataFolder();
+
+        std::unique_ptr<PhotoReport> report;
+        std::optional<QString> failure = QStringLiteral("not run");
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/pipe.pdf");
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            report = data.report(0);
+            failure = zrreport::writePdf(*report, path, QStringLiteral("pipe"));
+        }));
+        worker->start();
+        const bool ended = worker->wait(QDeadlineTimer(20000));
+        if (!ended) {
+            // Lets a reader waiting on the pipe go on, so the test can end.
+            const int writer = ::open(QFile::encodeName(pipe->path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+            worker->wait();
+        }
+        QVERIFY2(ended, "the report waited on the named pipe");
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QCOMPARE(blocksOf(*report, PhotoReport::Block::Cell).size(), 4);
+        int images = 0;
+        for (const auto &step : report->steps())
+            images += step.kind == ZRReportPrintView::Step::Image;
+        QCOMPARE(images, 1);
     }
 
     void emptyReportIsTheTitlePage()

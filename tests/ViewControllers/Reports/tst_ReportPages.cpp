@@ -11,6 +11,7 @@
 #include "ViewControllers/Reports/Print/ListReport.h"
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
+#include "ViewControllers/Reports/Print/ZRTableReportPrintView.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
@@ -135,6 +137,26 @@ QList<QImage> pagePictures(const ZRReportPrintView &report, bool inOnePass)
     }
     painter.end();
     return pages;
+}
+
+// Where the character at `index` of a one-line `text` starts across the line, as a report draws
+// the line: in the style's font, its direction taken from the text.
+double visualX(const QString &text, ZRReportStyle style, qsizetype index)
+{
+    QTextLayout layout(text, ZRReportPrintView::font(style, text), ZRReportPrintView::measuringDevice());
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    return line.cursorToX(index);
+}
+
+double visualX(const QString &text, ZRReportStyle style, const QString &part)
+{
+    return visualX(text, style, text.indexOf(part));
 }
 
 } // namespace
@@ -272,6 +294,54 @@ private slots:
         const double margin = (document.pagePointSize(0).width() - report.pageWidth()) / 2;
         QVERIFY2(whole.left() >= margin - 1 && whole.right() <= margin + report.pageWidth() + 1,
                  qPrintable(QStringLiteral("the heading runs from %1 to %2").arg(whole.left()).arg(whole.right())));
+    }
+
+    // A label too long for the whole page (a hand-edited data file: one word of 5,000 letters,
+    // or a long right-to-left one) keeps the heading's lines that leave the amount room above the
+    // footer, the last ending with an ellipsis. The heading ran on over the footer and off the
+    // page, and took the amount with it.
+    void labelTooLongForThePageKeepsTheTotalOnIt_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("label");
+        const QString word = QStringLiteral("W") + QStringLiteral("abcdefghij").repeated(499) + QStringLiteral("Z");
+        const QString hebrew = QStringLiteral("מדף העליון במחסן ").repeated(300) + QStringLiteral("Z");
+        QTest::newRow("letter, one word") << static_cast<int>(ZRReportPaper::Letter) << word;
+        QTest::newRow("a4, one word") << static_cast<int>(ZRReportPaper::A4) << word;
+        QTest::newRow("letter, right to left") << static_cast<int>(ZRReportPaper::Letter) << hebrew;
+    }
+    void labelTooLongForThePageKeepsTheTotalOnIt()
+    {
+        QFETCH(int, paper);
+        QFETCH(QString, label);
+        ReportFixture data;
+        data.store->appData->customA = label;
+        ListReport report(*data.store, ZRReportPaper(paper), listTitles(), ZRReportFilter(),
+                          columns(false, false, true, 0, true));
+        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/huge-label.pdf");
+        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
+        QPdfDocument document;
+        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        const QPdfSelection all = document.getAllText(0);
+        const QString text = all.text();
+        QVERIFY2(text.contains(QStringLiteral("1,237")), "the total is on the title page");
+        QVERIFY2(!text.contains(QLatin1Char('Z')), "the label is cut");
+        QVERIFY(text.contains(QStringLiteral("Page 1 of")));
+        // Every text of the title page but the footer's own line lies above the footer.
+        const QString footerStart = QStringLiteral("Page 1 of");
+        const QRectF footer = document.getSelectionAtIndex(0, static_cast<int>(text.indexOf(footerStart)),
+                                                           static_cast<int>(footerStart.size()))
+                                  .boundingRectangle();
+        int above = 0;
+        for (const QPolygonF &box : all.bounds()) {
+            const QRectF r = box.boundingRect();
+            if (qAbs(r.center().y() - footer.center().y()) < footer.height() / 2)
+                continue;
+            QVERIFY2(r.bottom() <= footer.top() + 1,
+                     qPrintable(QStringLiteral("text at y %1, the footer at %2").arg(r.bottom()).arg(footer.top())));
+            ++above;
+        }
+        QVERIFY(above > 3);
     }
 
     void groupedLayout()
@@ -1040,6 +1110,77 @@ private slots:
         request.kind = ZRReportKind::ItemList;
         request.options.clear();
         QVERIFY(zrreport::makePrintView(*data.store, request, &error));
+    }
+
+    // A right-to-left name set beside other words keeps its place in the line: the category
+    // before its location, a name before its count, the filters in their order. The line took the
+    // direction of its first letter, so a Hebrew category printed as "Home @ מטבח", which reads
+    // from the left as the category Home at the location מטבח; a direction override left open in
+    // a name reordered the words after it too.
+    void mixedDirectionTextsKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("after");
+        const QString hebrew = QStringLiteral("מטבח");
+        const QString overridden = QStringLiteral("Kit\u202Echen");
+        QTest::newRow("warranty, category @ location") << int(ZRReportKind::Warranty) << hebrew << QStringLiteral("Home");
+        QTest::newRow("estate, category - location") << int(ZRReportKind::Estate) << hebrew << QStringLiteral("Home");
+        QTest::newRow("summary, category - count") << int(ZRReportKind::Summary) << hebrew << QStringLiteral("(2)");
+        QTest::newRow("warranty, open override") << int(ZRReportKind::Warranty) << overridden << QStringLiteral("Home");
+        QTest::newRow("summary, open override") << int(ZRReportKind::Summary) << overridden << QStringLiteral("(2)");
+    }
+    void mixedDirectionTextsKeepTheirOrder()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, room);
+        QFETCH(QString, after);
+        ReportFixture data;
+        data.office->name = room;
+        data.camera->purchaseTS = kReportNow.addMonths(-1);
+        data.camera->warrantyTerm = 24;
+        data.camera->heirID = data.store->insertNewContact(QStringLiteral("Ann"), {})->ID;
+        ZRReportRequest request;
+        request.kind = ZRReportKind(kind);
+        QString error;
+        const auto view = zrreport::makePrintView(*data.store, request, &error);
+        QVERIFY2(view, qPrintable(error));
+        // The one-line texts, with the table's cells (which it draws itself).
+        QList<std::pair<QString, ZRReportStyle>> texts;
+        for (const auto &step : view->steps())
+            if (step.kind == ZRReportPrintView::Step::Text)
+                texts.append({step.text, step.style});
+        if (const auto *table = dynamic_cast<const ZRTableReportPrintView *>(view.get()))
+            for (const ZRTableReportRow &row : table->rows())
+                texts.append({row.place, ZRReportStyle::ListRowRight});
+        const QString roomStart = room.left(3);
+        bool found = false;
+        for (const auto &[text, style] : texts) {
+            if (!text.contains(roomStart) || !text.contains(after))
+                continue;
+            found = true;
+            QVERIFY2(visualX(text, style, roomStart) < visualX(text, style, after), qPrintable(text));
+            // The words after the name read from the left, in their own order.
+            const qsizetype at = text.indexOf(after);
+            QVERIFY2(visualX(text, style, at) < visualX(text, style, at + after.size() - 1), qPrintable(text));
+        }
+        QVERIFY(found);
+    }
+
+    // The applied filters keep their order (location, category) whatever their directions.
+    void filterNamesKeepTheirOrder()
+    {
+        const QString text = zrreport::filterText(QStringLiteral("בית"), QStringLiteral("Kitchen"), {}, {});
+        const auto style = ZRReportStyle::DocumentFilter;
+        QVERIFY(visualX(text, style, QStringLiteral("בית")) < visualX(text, style, QStringLiteral("Kitchen")));
+        // A name that leaves an override and an isolate open (a hand-edited data file) keeps
+        // them to itself: the next name reads from the left, after it.
+        const QString open = zrreport::filterText(QStringLiteral("Kit\u202Echen\u2066x"), QStringLiteral("Hall"), {}, {});
+        const qsizetype hall = open.indexOf(QStringLiteral("Hall"));
+        QVERIFY2(visualX(open, style, QStringLiteral("Kit")) < visualX(open, style, hall), qPrintable(open));
+        QVERIFY2(visualX(open, style, hall) < visualX(open, style, hall + 3), qPrintable(open));
+        QCOMPARE(zrreport::filterText(QStringLiteral("Home"), QStringLiteral("Kitchen"), {}, {}),
+                 QStringLiteral("(Home, Kitchen)"));
     }
 };
 

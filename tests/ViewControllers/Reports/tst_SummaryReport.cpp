@@ -106,7 +106,8 @@ private slots:
         filter.locationID = house->ID;
         SummaryReportPrintView report(*data.store, ZRReportPaper::Letter, summaryTitles(), filter);
         const QStringList texts = bodyTexts(report);
-        QVERIFY2(texts.value(0).endsWith(QStringLiteral("\u2026 - 3 item(s)")), qPrintable(texts.value(0)));
+        // The cut name is set apart (it is right-to-left), then its count.
+        QVERIFY2(texts.value(0).endsWith(QStringLiteral("\u2026\u2069 - 3 item(s)")), qPrintable(texts.value(0)));
         for (const auto &step : report.steps())
             if (step.kind == ZRReportPrintView::Step::Text) {
                 const QFontMetricsF drawn(ZRReportPrintView::font(step.style, step.text),

@@ -178,7 +178,9 @@ QList<PDFReportLineInfo> ComprehensiveReportPrintView::lineArray(qsizetype index
         lines << L::gap(8) << L::single(QString(), QStringLiteral("Additional notes: "), kLineH)
               << L::paragraph(item.notes, QString(), kLineH, 4);
 
-    const auto label = [this](int i) { return customLabel(m_customLabels[i]) + QLatin1Char(':'); };
+    const auto label = [this](int i) {
+        return zrreport::directionIsolated(customLabel(m_customLabels[i])) + QLatin1Char(':');
+    };
     const auto number = [](const ZRNumber &value) { return value.isNull() ? QString() : formatDecimal(value.toDouble()); };
     const bool numbers = !m_customLabels[0].isEmpty() || !m_customLabels[1].isEmpty();
     const bool texts = !m_customLabels[2].isEmpty() || !m_customLabels[3].isEmpty();
@@ -201,12 +203,17 @@ void ComprehensiveReportPrintView::layoutBody()
 {
     const double Wp = pageWidth();
     const double W = Wp - 2 * kX0;
-    const QFontMetricsF promptMetrics = metrics(ZRReportStyle::ColumnPrompt);
+    // A prompt's width as it is drawn: one line, in the font its letters take (a custom field's
+    // label may need a shaped font, which can be wider than the plain one).
+    const auto promptWidthOf = [](const QString &prompt) {
+        return QFontMetricsF(font(ZRReportStyle::ColumnPrompt, prompt), measuringDevice())
+            .horizontalAdvance(oneLine(prompt));
+    };
     // A prompt and its value on one line; the value stops where its column ends. A short value
     // (a number) that a long prompt (a custom field's label) would leave no room for is shown
     // whole: the prompt is cut short for it, to no less than half the column.
     const auto prompted = [&](double x, double y, double width, const QString &prompt, const QString &value) {
-        double pw = promptMetrics.horizontalAdvance(prompt) + 8;
+        double pw = promptWidthOf(prompt) + 8;
         double promptWidth = width;
         if (!value.isEmpty()) {
             const QFontMetricsF valueMetrics(font(ZRReportStyle::Column, value), measuringDevice());
@@ -229,7 +236,7 @@ void ComprehensiveReportPrintView::layoutBody()
             const double h = line.height;
             switch (line.type) {
             case PDFReportLineInfo::Title:
-                text(kX0, y, W, QStringLiteral("%1 - %2").arg(index + 1).arg(line.column1Value),
+                text(kX0, y, W, QStringLiteral("%1 - %2").arg(index + 1).arg(zrreport::directionIsolated(line.column1Value)),
                      ZRReportStyle::ItemTitle);
                 advance(h);
                 break;
@@ -259,7 +266,7 @@ void ComprehensiveReportPrintView::layoutBody()
                 break;
             case PDFReportLineInfo::Paragraph: {
                 text(kX0, y, W, line.column1Prompt, ZRReportStyle::ColumnPrompt);
-                const double pw = promptMetrics.horizontalAdvance(line.column1Prompt) + 8;
+                const double pw = promptWidthOf(line.column1Prompt) + 8;
                 // The box starts above the baseline so the first line sits where a single line would.
                 paragraph(QRectF(kX0 + pw, y - 12, W - pw, h * line.numParagraphLines), line.column1Value,
                           ZRReportStyle::Column, static_cast<int>(line.numParagraphLines), kParagraphLineSpacing, true);

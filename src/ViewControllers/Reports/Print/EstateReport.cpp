@@ -35,7 +35,9 @@ QString placeOf(const ZRData &store, const QV_InventoryItem &item)
             place = location->name;
     if (!item.roomID.isEmpty())
         if (const auto room = store.getRoomFromID(item.roomID))
-            place = place.isEmpty() ? room->name : QStringLiteral("%1 - %2").arg(room->name, place);
+            place = place.isEmpty() ? room->name
+                                    : QStringLiteral("%1 - %2").arg(zrreport::directionIsolated(room->name),
+                                                                    zrreport::directionIsolated(place));
     return place;
 }
 
@@ -123,11 +125,14 @@ void EstateReport::walkItemList(ZRReportBodyWalk &walk) const
         int y = walk.y + kHeirTopMargin;
         walk.text(15, y, w, heir.name, ZRReportStyle::RoomInfo);
         y += kContactRowH;
-        walk.text(25, y, w, QStringLiteral("Address: %1").arg(heir.address), ZRReportStyle::Item);
+        walk.text(25, y, w, QStringLiteral("Address: %1").arg(zrreport::directionIsolated(heir.address)),
+                  ZRReportStyle::Item);
         y += kContactRowH;
-        walk.text(25, y, w, QStringLiteral("Phone:   %1").arg(heir.phone), ZRReportStyle::Item);
+        walk.text(25, y, w, QStringLiteral("Phone:   %1").arg(zrreport::directionIsolated(heir.phone)),
+                  ZRReportStyle::Item);
         y += kContactRowH;
-        walk.text(25, y, w, QStringLiteral("Email:   %1").arg(heir.email), ZRReportStyle::Item);
+        walk.text(25, y, w, QStringLiteral("Email:   %1").arg(zrreport::directionIsolated(heir.email)),
+                  ZRReportStyle::Item);
         y += kItemListGap;
         walk.text(25, y, w - 10, QStringLiteral("Item list:"), ZRReportStyle::RoomInfo);
         walk.y = y + kItemRowStep;

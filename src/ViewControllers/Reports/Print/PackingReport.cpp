@@ -71,7 +71,7 @@ QString PackingReport::formatWeight(double weight, const QString &unit)
 {
     const double printed = asPrintedWeight(weight);
     const bool whole = printed == std::trunc(printed);
-    return QStringLiteral("%1 %2").arg(QLocale().toString(printed, 'f', whole ? 0 : 1), unit);
+    return QStringLiteral("%1 %2").arg(QLocale().toString(printed, 'f', whole ? 0 : 1), zrreport::directionIsolated(unit));
 }
 
 int PackingReport::countPages() const

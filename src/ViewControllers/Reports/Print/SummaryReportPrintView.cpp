@@ -73,7 +73,8 @@ QString withCount(const QString &name, const QString &count, double width, ZRRep
 {
     const QFontMetricsF metrics = ZRReportPrintView::metrics(style);
     const double room = std::max(0.0, width - metrics.horizontalAdvance(count));
-    return metrics.elidedText(ZRReportPrintView::oneLine(name), Qt::ElideRight, room) + count;
+    return zrreport::directionIsolated(metrics.elidedText(ZRReportPrintView::oneLine(name), Qt::ElideRight, room))
+        + count;
 }
 
 } // namespace

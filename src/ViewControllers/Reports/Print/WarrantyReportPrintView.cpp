@@ -29,7 +29,7 @@ QString placeText(const QV_InventoryItemEx &item, bool includeLocation, bool inc
     const QString location = includeLocation ? item.LocationName : QString();
     const QString room = includeRoom ? item.RoomName : QString();
     if (!location.isEmpty() && !room.isEmpty())
-        return QStringLiteral("%1 @ %2").arg(room, location);
+        return QStringLiteral("%1 @ %2").arg(zrreport::directionIsolated(room), zrreport::directionIsolated(location));
     return room.isEmpty() ? location : room;
 }
 
@@ -98,9 +98,10 @@ QString WarrantyReportPrintView::subtitleFor(const QString &subtitle, bool inclu
 
 QString WarrantyReportPrintView::shownName(const QV_InventoryItem &item)
 {
-    QString name = item.Name;
-    if (name.size() >= 71)
-        name = QStringLiteral("%1 ...").arg(zrstring::leftWhole(name, 70));
+    const bool cut = item.Name.size() >= 71;
+    QString name = zrreport::directionIsolated(cut ? zrstring::leftWhole(item.Name, 70) : item.Name);
+    if (cut)
+        name += QStringLiteral(" ...");
     // Read as a whole number; a huge real is held before the conversion.
     const double quantity = std::floor(std::min(item.quantity.toDouble(), 1e15));
     if (quantity >= 2)
@@ -110,8 +111,9 @@ QString WarrantyReportPrintView::shownName(const QV_InventoryItem &item)
 
 QString WarrantyReportPrintView::warrantyText(const QV_InventoryItem &item)
 {
-    QString text = QStringLiteral("%1-%2").arg(item.warrantyIssuer, item.warrantyContract);
+    const QString text = QStringLiteral("%1-%2").arg(item.warrantyIssuer, item.warrantyContract);
     if (text.size() >= 141)
-        text = QStringLiteral("%1 ...").arg(zrstring::leftWhole(text, 140));
-    return text;
+        return zrreport::directionIsolated(zrstring::leftWhole(text, 140)) + QStringLiteral(" ...");
+    return QStringLiteral("%1-%2").arg(zrreport::directionIsolated(item.warrantyIssuer),
+                                       zrreport::directionIsolated(item.warrantyContract));
 }

@@ -7,6 +7,7 @@
 #include "Model/ZRStringUtilities.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
@@ -442,7 +443,9 @@ void ZRReportPrintView::rule(const QLineF &line, const QColor &color, double wid
 
 bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignment alignment)
 {
-    if (path.isEmpty())
+    // Only a file is read: a data file may name a named pipe (whose reading waits for a writer
+    // that never comes), a device or a folder, which leave the box empty.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QImageReader reader(path);
     QSizeF size = ZRImage::uprightSize(reader);
@@ -612,8 +615,18 @@ void ZRReportPrintView::drawTitleBlock(QPainter &painter) const
     // The totals heading wraps to the page's width like the subtitle: it may carry a custom
     // field's label, and one without a blank is broken where the line is full rather than run off
     // both edges of the page.
-    const QString heading =
-        wrapParagraph(totalsHeading(), ZRReportStyle::DocumentFilter, W, -1, 0, device).lines.join(QLatin1Char('\n'));
+    // A label too long for the page keeps the lines that leave room for the amount above the
+    // footer, under the highest place the heading can stand (below a one-line subtitle), the last
+    // ending with an ellipsis: it used to run on over the footer and push the amount off the page.
+    const QString headingText = totalsHeading();
+    const double highestHeading =
+        std::floor(titleHeight) + 8 + 48
+        + std::floor(QFontMetricsF(font(ZRReportStyle::Subtitle, m_titles.subTitle), device).height()) + 16 + 256;
+    const double headingLine = QFontMetricsF(font(ZRReportStyle::DocumentFilter, headingText), device).lineSpacing();
+    const int headingLines =
+        std::max(1, static_cast<int>(std::floor((m_geometry.height - 20 - 16 - highestHeading) / headingLine)));
+    const QString heading = wrapParagraph(headingText, ZRReportStyle::DocumentFilter, W, headingLines, 0, device)
+                                .lines.join(QLatin1Char('\n'));
     const double headingHeight =
         measuredHeight(heading, font(ZRReportStyle::DocumentFilter, heading), device, W);
     // Under the heading, the amount.
