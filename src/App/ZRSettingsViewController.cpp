@@ -319,7 +319,7 @@ void ZRSettingsViewController::saveAction()
             keychainError = zrText("The password lock was not removed: %1.").arg(*failure);
     }
     if (keychainError) {
-        spdlog::error("The lock password could not be stored: {}", keychainError->toStdString());
+        spdlog::error("Settings: {}", keychainError->toStdString());
         showMessage(*keychainError, kErrorColour);
         return;
     }
