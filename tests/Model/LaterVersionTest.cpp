@@ -3,6 +3,7 @@
 // without a word.
 
 #include "Model/ImportModel.h"
+#include "Model/ZRSnapshotEntry.h"
 #include "Model/ZRZipArchive.h"
 #include "StoreFixture.h"
 #include "Sync/Formats/SYNC_Records.h"
@@ -105,6 +106,21 @@ TEST_F(LaterVersion, ARestoredLaterBackupKeepsWhatThisVersionDoesNotKnow)
     ASSERT_FALSE(load("{}").has_value());
     ASSERT_FALSE(store->restoreFromFilePath(again).has_value());
     EXPECT_EQ(readDataFile().count(kLaterMember), kRecordKinds);
+}
+
+// The value-record editor writes an item's value into the record it had, not a new one.
+TEST_F(LaterVersion, ASnapshotEditedHereKeepsWhatItsRecordsHeld)
+{
+    ASSERT_FALSE(load(laterDataFile()).has_value());
+    ZRM_ZRLogPtr snapshot = store->appData->zrLogArray.first();
+    auto rows = zrsnapshot::rowsOfSnapshot(store->appData.get(), *snapshot);
+    ASSERT_EQ(rows.size(), 1);
+    rows[0].categoryValue = 5;
+    ASSERT_FALSE(zrsnapshot::writeSnapshot(*store, snapshot, 2024, 5, QString(), rows).has_value());
+    ASSERT_FALSE(store->saveData(false).has_value());
+    const QByteArray saved = readDataFile();
+    EXPECT_EQ(saved.count(kLaterMember), kRecordKinds);
+    EXPECT_TRUE(saved.contains(R"({"cat":"I1","year":2024,"month":5,"value":5.0,)")) << saved.toStdString();
 }
 
 // The phone's packet is made of the fields it knows, whatever the data set holds besides.
