@@ -1,5 +1,6 @@
 #include "Model/ImportModel.h"
 
+#include "Model/ZRJsonMapping.h"
 #include "Model/ZRRecordSchemas.h"
 
 #include <QFile>
@@ -19,17 +20,50 @@ ZRM_ModelPtr ImportModel::open(const QString &path, QString *error, std::atomic<
     return openFromData(file.readAll(), error, progress);
 }
 
+void ImportModel::noteWhatWasNotRead(const zrjson::SaxReader &reader, const QString &version)
+{
+    // Someone who edited the file by hand finds in the log what the program made of it.
+    for (const zrjson::SaxReader::DroppedValue &dropped : reader.droppedValues()) {
+        if (dropped.expected.isEmpty())
+            notes.append(QStringLiteral("The data file gives \"%1\" twice: the first value is left out.").arg(dropped.path));
+        else
+            notes.append(QStringLiteral("The data file's \"%1\" holds %2, which is not %3: it is read as no value and "
+                                        "left out at the next save.")
+                             .arg(dropped.path, dropped.text, dropped.expected));
+    }
+    if (const qsizetype more = reader.droppedCount() - reader.droppedValues().size(); more > 0)
+        notes.append(QStringLiteral("%1 more values of the data file that are not of their kind are left out in the "
+                                    "same way.")
+                         .arg(more));
+    for (const QString &note : std::as_const(notes))
+        qWarning("%s", qPrintable(note));
+    if (reader.keptUnknownCount() > 0) {
+        notes.append(QStringLiteral("The data file (of Kavlo %1) holds %2 values this version of Kavlo does not "
+                                    "know (the first: \"%3\"); they are kept as they are and written back at each save.")
+                         .arg(version.isEmpty() ? QStringLiteral("?") : version)
+                         .arg(reader.keptUnknownCount())
+                         .arg(reader.firstKeptUnknown()));
+        qInfo("%s", qPrintable(notes.constLast()));
+    }
+}
+
 ZRM_ModelPtr ImportModel::openFromData(QByteArray data, QString *error, std::atomic<int> *progress)
 {
     if (error)
         *error = QString();
+    notes.clear();
     QString reason;
     try {
         // Every list of the data set must be a list: one written another way (by a later version,
         // by another program) would read as a data set without it, and be saved so.
-        ZRM_ModelPtr model = zrjson::fromJson<ZRM_Model>(std::move(data), &reason, progress, true);
-        if (model)
+        auto model = std::make_shared<ZRM_Model>();
+        zrjson::SaxReader reader;
+        reader.setProgress(progress);
+        reader.setRootListsRequired(true);
+        if (reader.parse(data, model.get(), zrjson::schemaOf<ZRM_Model>(), &reason)) {
+            noteWhatWasNotRead(reader, model->version);
             return model;
+        }
         if (reason.isEmpty())
             reason = QStringLiteral("Error opening data file.");
     } catch (const std::exception &e) {

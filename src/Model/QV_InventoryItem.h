@@ -43,6 +43,7 @@ public:
     QString customC;
     QString customD;
     bool trackValues = false;     // takes part in value snapshots
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     virtual ~QV_InventoryItem() = default;
     QV_InventoryItem() = default;

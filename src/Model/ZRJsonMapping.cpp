@@ -671,6 +671,44 @@ private:
 
 } // namespace
 
+struct SaxReader::Capture
+{
+    // Straight into the record's text of such members: no copy of a large one on the way.
+    struct Stream
+    {
+        using Ch = char;
+        QByteArray *bytes = nullptr;
+        void Put(char c) { bytes->append(c); }
+        void Flush() {}
+    };
+    Stream stream;
+    // Texts are written as their bytes came, numbers as their text: the member is written back as
+    // it was read.
+    rapidjson::Writer<Stream> writer{stream};
+};
+
+namespace {
+
+// A scalar of the document as the log quotes it: its first 40 characters.
+QString quotedValue(const rapidjson::Value &value)
+{
+    if (value.IsString()) {
+        const QString text = textFromUtf8(value.GetString(), qMin<size_t>(value.GetStringLength(), 160));
+        return QLatin1Char('"') + (text.size() > 40 ? text.left(40) + QChar(0x2026) : text) + QLatin1Char('"');
+    }
+    if (value.IsBool())
+        return value.GetBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.IsInt64())
+        return QString::number(value.GetInt64());
+    if (value.IsUint64())
+        return QString::number(value.GetUint64());
+    if (value.IsNumber())
+        return QString::number(value.GetDouble(), 'g', 17);
+    return QStringLiteral("null");
+}
+
+} // namespace
+
 struct SaxReader::Caches
 {
     DateTable dates;
@@ -739,20 +777,28 @@ bool SaxReader::scalar(const rapidjson::Value &value)
     Frame &frame = m_stack.back();
     switch (frame.kind) {
     case Frame::Record:
-        if (frame.field) {
-            if (frame.field->isList && !value.IsNull() && rootListRequired())
+        if (const SaxField *field = frame.field) {
+            if (field->isList && !value.IsNull() && rootListRequired())
                 return false;
-            frame.field->readScalar(frame.target, value, *this);
             frame.field = nullptr;
+            if (!field->readScalar(frame.target, value, *this))
+                noteDropped(quotedValue(value), field->kindName);
         }
         break;
     case Frame::TextList:
+        ++frame.guess;
         // Elements that are not texts are skipped.
         if (value.IsString())
             // Lists of texts name records (tags, documents, items).
             static_cast<ZRTextList *>(frame.target)->QList<QString>::append(id(nullptr, value.GetString(), value.GetStringLength()));
+        else if (!value.IsNull())
+            noteDropped(quotedValue(value), "a text");
         break;
     case Frame::RecordList: // elements that are not objects are skipped; the rest of the list still loads
+        ++frame.guess;
+        if (!value.IsNull())
+            noteDropped(quotedValue(value), "a record");
+        break;
     case Frame::Skip:
         break;
     }
@@ -783,11 +829,13 @@ bool SaxReader::start(bool array)
             if (field->isList && !array && rootListRequired())
                 return false;
             frame.field = nullptr; // the push below may move the frame
-            field->startContainer(frame.target, array, *this);
+            if (!field->startContainer(frame.target, array, *this))
+                noteDropped(array ? QStringLiteral("[\u2026]") : QStringLiteral("{\u2026}"), field->kindName);
             return true;
         }
         break;
     case Frame::RecordList:
+        ++frame.guess;
         if (!array) {
             if (m_progress && ++m_recordsSinceProgress >= 4096) {
                 m_recordsSinceProgress = 0;
@@ -799,11 +847,93 @@ bool SaxReader::start(bool array)
         }
         break;
     case Frame::TextList:
+        ++frame.guess;
+        break;
     case Frame::Skip:
         break;
     }
+    const Frame::Kind kind = frame.kind;
     pushSkip();
+    if (kind == Frame::RecordList)
+        noteDropped(QStringLiteral("[\u2026]"), "a record");
+    else if (kind == Frame::TextList)
+        noteDropped(array ? QStringLiteral("[\u2026]") : QStringLiteral("{\u2026}"), "a text");
     return true;
+}
+
+QString SaxReader::pathHere() const
+{
+    QString path;
+    for (const Frame &frame : m_stack) {
+        switch (frame.kind) {
+        case Frame::Record:
+            if (!path.isEmpty())
+                path += QLatin1Char('.');
+            path += textFromUtf8(frame.key ? frame.key : "", frame.keyLength);
+            break;
+        case Frame::RecordList:
+        case Frame::TextList:
+            path += QLatin1Char('[') + QString::number(qMax<size_t>(frame.guess, 1) - 1) + QLatin1Char(']');
+            break;
+        case Frame::Skip:
+            return path;
+        }
+    }
+    return path;
+}
+
+void SaxReader::noteDropped(const QString &text, const char *expected)
+{
+    ++m_droppedCount;
+    if (m_droppedValues.size() < kMaxNotedValues)
+        m_droppedValues.append({pathHere(), text, QString::fromLatin1(expected)});
+}
+
+void SaxReader::beginCapture(Frame &frame, const char *key, size_t length)
+{
+    if (!m_capture)
+        m_capture = std::make_unique<Capture>();
+    auto *members = reinterpret_cast<ZRUnknownMembers *>(static_cast<char *>(frame.target)
+                                                         + frame.schema->unknownMembersOffset());
+    m_capture->stream.bytes = &members->beginMember();
+    // The key as a value of its own, then the value as the next.
+    m_capture->writer.Reset(m_capture->stream);
+    m_capture->writer.String(key, rapidjson::SizeType(length));
+    m_capture->stream.Put(':');
+    m_capture->writer.Reset(m_capture->stream);
+    m_capturing = true;
+    m_captureDepth = 0;
+    if (m_keptUnknownCount++ == 0)
+        m_firstKeptUnknown = pathHere();
+}
+
+bool SaxReader::captureValueEnd()
+{
+    if (m_captureDepth > 0)
+        return true;
+    m_capturing = false;
+    m_capture->stream.bytes = nullptr;
+    return true;
+}
+
+bool SaxReader::captureStart(bool array)
+{
+    if (m_stack.size() + m_captureDepth >= kMaxDepth) {
+        m_failure = QStringLiteral("The data is nested more than %1 levels deep.").arg(kMaxDepth);
+        return false;
+    }
+    ++m_captureDepth;
+    return array ? m_capture->writer.StartArray() : m_capture->writer.StartObject();
+}
+
+bool SaxReader::captureEnd(bool array)
+{
+    --m_captureDepth;
+    if (array)
+        m_capture->writer.EndArray();
+    else
+        m_capture->writer.EndObject();
+    return captureValueEnd();
 }
 
 bool SaxReader::end()
@@ -814,6 +944,8 @@ bool SaxReader::end()
 
 bool SaxReader::Null()
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Null() && captureValueEnd();
     if (!m_numbersBeyondRange.isEmpty() && m_stream && !m_stack.empty()) {
         const auto it = m_numbersBeyondRange.constFind(m_stream->Tell());
         if (it != m_numbersBeyondRange.constEnd()) {
@@ -826,31 +958,43 @@ bool SaxReader::Null()
 
 bool SaxReader::Bool(bool b)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Bool(b) && captureValueEnd();
     return scalar(rapidjson::Value(b));
 }
 
 bool SaxReader::Int(int i)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Int(i) && captureValueEnd();
     return scalar(rapidjson::Value(i));
 }
 
 bool SaxReader::Uint(unsigned u)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Uint(u) && captureValueEnd();
     return scalar(rapidjson::Value(u));
 }
 
 bool SaxReader::Int64(int64_t i)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Int64(i) && captureValueEnd();
     return scalar(rapidjson::Value(i));
 }
 
 bool SaxReader::Uint64(uint64_t u)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Uint64(u) && captureValueEnd();
     return scalar(rapidjson::Value(u));
 }
 
 bool SaxReader::Double(double d)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Double(d) && captureValueEnd();
     return scalar(rapidjson::Value(d));
 }
 
@@ -870,6 +1014,9 @@ bool SaxReader::number(T value)
 
 bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
 {
+    // A number of a member kept as it is stays the text it was, whatever its size.
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.RawValue(text, length, rapidjson::kNumberType) && captureValueEnd();
     // Most numbers of the data file are short integers or decimals of at most 19 digits without
     // an exponent: those are read here, the rest in general. The reader has checked the grammar.
     if (length <= 21) {
@@ -925,6 +1072,8 @@ bool SaxReader::RawNumber(const char *text, rapidjson::SizeType length, bool)
 
 bool SaxReader::String(const char *text, rapidjson::SizeType length, bool)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.String(text, length) && captureValueEnd();
     if (!m_stack.empty()) {
         Frame &frame = m_stack.back();
         const SaxField *field = frame.field;
@@ -947,9 +1096,21 @@ bool SaxReader::String(const char *text, rapidjson::SizeType length, bool)
 
 bool SaxReader::Key(const char *text, rapidjson::SizeType length, bool)
 {
+    if (Q_UNLIKELY(m_capturing))
+        return m_capture->writer.Key(text, length);
     Frame &frame = m_stack.back();
     if (frame.kind == Frame::Record) {
         frame.field = frame.schema->find(text, length, frame.guess);
+        frame.key = text;
+        frame.keyLength = length;
+        if (frame.field) {
+            const uint64_t bit = frame.guess <= 64 ? uint64_t(1) << (frame.guess - 1) : 0;
+            if (Q_UNLIKELY(frame.seen & bit) && !repeatedKey())
+                return false;
+            frame.seen |= bit;
+        } else if (frame.schema->unknownMembersOffset() >= 0) {
+            beginCapture(frame, text, length);
+        }
         if ((m_rootListsRequired || m_numbersBeyondRangeSkipped) && m_stack.size() == 1)
             m_rootKey = textFromUtf8(text, length);
         if (m_numbersBeyondRangeSkipped)
@@ -1049,22 +1210,35 @@ bool SaxReader::rootListRequired()
 
 bool SaxReader::StartObject()
 {
-    return start(false);
+    return Q_UNLIKELY(m_capturing) ? captureStart(false) : start(false);
 }
 
 bool SaxReader::EndObject(rapidjson::SizeType)
 {
-    return end();
+    return Q_UNLIKELY(m_capturing) ? captureEnd(false) : end();
 }
 
 bool SaxReader::StartArray()
 {
-    return start(true);
+    return Q_UNLIKELY(m_capturing) ? captureStart(true) : start(true);
 }
 
 bool SaxReader::EndArray(rapidjson::SizeType)
 {
-    return end();
+    return Q_UNLIKELY(m_capturing) ? captureEnd(true) : end();
+}
+
+bool SaxReader::repeatedKey()
+{
+    const Frame &frame = m_stack.back();
+    const QString key = textFromUtf8(frame.key, frame.keyLength);
+    // A second list of the data set would leave out every record of the first.
+    if (m_rootListsRequired && m_stack.size() == 1 && frame.field->isList) {
+        m_failure = QStringLiteral("\"%1\" is given twice, and this version of Kavlo cannot tell which to keep").arg(key);
+        return false;
+    }
+    noteDropped(QString(), "");
+    return true;
 }
 
 bool SaxReader::parse(QByteArray &text, void *root, const SaxSchema &schema, QString *error)
@@ -1076,6 +1250,11 @@ bool SaxReader::parse(QByteArray &text, void *root, const SaxSchema &schema, QSt
     m_failure.clear();
     m_skippedNumbers.clear();
     m_numbersBeyondRange.clear();
+    m_droppedValues.clear();
+    m_droppedCount = 0;
+    m_keptUnknownCount = 0;
+    m_firstKeptUnknown.clear();
+    m_capturing = false;
     // The reader's recursion is bounded by the depth limit: start() refuses a container before the
     // reader descends into it.
     constexpr unsigned flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;

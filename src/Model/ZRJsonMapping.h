@@ -85,6 +85,19 @@ public:
         return EndValue(true);
     }
     bool AsciiKey(const char *text, size_t length) { return AsciiString(text, length); }
+    // Members already in JSON form (`"key":value` pairs joined by commas), after those written so
+    // far in the object being written.
+    void RawMembers(const QByteArray &json)
+    {
+        auto *level = level_stack_.template Top<typename Base::Level>();
+        char *out = m_sink.room(size_t(json.size()) + 1);
+        if (level->valueCount > 0)
+            *out++ = ',';
+        std::memcpy(out, json.constData(), size_t(json.size()));
+        m_sink.advance(out + json.size());
+        // One key and one value as far as the separators go.
+        level->valueCount += 2;
+    }
 
 private:
     void putText(const char16_t *text, size_t length);
@@ -126,10 +139,14 @@ class SaxReader;
 struct SaxField
 {
     virtual ~SaxField() = default;
-    // A value that is not an array or object, as a transient RapidJSON value.
-    virtual void readScalar(void *record, const rapidjson::Value &value, SaxReader &reader) const = 0;
-    // An array or object begins: the field pushes what reads its content.
-    virtual void startContainer(void *record, bool array, SaxReader &reader) const = 0;
+    // A value that is not an array or object, as a transient RapidJSON value. False: the value is
+    // not of the field's kind and was read as none.
+    virtual bool readScalar(void *record, const rapidjson::Value &value, SaxReader &reader) const = 0;
+    // An array or object begins: the field pushes what reads its content. False: the field holds
+    // no such container, and it is passed over.
+    virtual bool startContainer(void *record, bool array, SaxReader &reader) const = 0;
+    // What the field holds, for the log of values read as none: "a text", "a number", ...
+    const char *kindName = "a value";
     // The field holds a record's ID: equal texts are shared, as many records name the same one.
     bool holdsID = false;
     // The field holds a list (of records or of texts).
@@ -193,8 +210,11 @@ struct SaxSchema
         }
         return nullptr;
     }
+    // Where the record keeps the members no field reads (a ZRUnknownMembers), or -1: passed over.
+    ptrdiff_t unknownMembersOffset() const { return m_unknownMembersOffset; }
 
 protected:
+    ptrdiff_t m_unknownMembersOffset = -1;
     // The keys side by side, for the reader's look-ups.
     struct Key
     {
@@ -231,6 +251,23 @@ public:
     };
     const QList<SkippedNumber> &skippedNumbers() const { return m_skippedNumbers; }
 
+    // Values of a known key that are not of its kind (a text where a number belongs, a list
+    // element that is no record, a date in another form, a key given twice): read as none, so
+    // that the next save leaves them out. The first kMaxNotedValues are kept for the log.
+    struct DroppedValue
+    {
+        QString path;     // "a_cat[3].quantity"
+        QString text;     // the value as written, its first 40 characters
+        QString expected; // what the key holds: "a number"; empty: the key was given twice
+    };
+    static constexpr int kMaxNotedValues = 20;
+    const QList<DroppedValue> &droppedValues() const { return m_droppedValues; }
+    qsizetype droppedCount() const { return m_droppedCount; }
+    // Members no key of their record names (written by a later version, or by hand), kept as they
+    // are in the records that keep such members: how many, and the path of the first.
+    qsizetype keptUnknownCount() const { return m_keptUnknownCount; }
+    const QString &firstKeptUnknown() const { return m_firstKeptUnknown; }
+
     // Parses `text` in place into `root`, which must be a JSON object read through `schema`.
     bool parse(QByteArray &text, void *root, const SaxSchema &schema, QString *error);
 
@@ -246,6 +283,9 @@ public:
     // copy for each distinct ID.
     QString id(const SaxField *field, const char *utf8, size_t length);
     QDateTime date(const char *text, size_t length);
+
+    // A value `text` at the present place is not `expected`: noted as dropped.
+    void noteDropped(const QString &text, const char *expected);
 
     // Event handler of rapidjson::Reader.
     using Ch = char;
@@ -272,8 +312,22 @@ private:
         const SaxSchema *schema;
         void *(*append)(void *);
         const SaxField *field;
-        size_t guess;
+        size_t guess; // in a list: the elements begun so far
+        // In a record: the key being read, and the fields read so far (by index, the first 64).
+        const char *key = nullptr;
+        size_t keyLength = 0;
+        uint64_t seen = 0;
     };
+    QString pathHere() const;
+    // An unknown member begins at `key` in the record of `frame`: its text is made as its value
+    // is read, and added to the record when the value ends.
+    void beginCapture(Frame &frame, const char *key, size_t length);
+    bool captureValueEnd();
+    bool captureStart(bool array);
+    bool captureEnd(bool array);
+    // A field's key met again in one record: the first value is read as none, or, for a list of
+    // the data set, the parse fails.
+    bool repeatedKey();
     bool scalar(const rapidjson::Value &value);
     template<class T>
     bool number(T value);
@@ -299,6 +353,14 @@ private:
     QList<SkippedNumber> m_skippedNumbers;
     QHash<size_t, QString> m_numbersBeyondRange; // taken out before the parse, by where their null ends
     QString m_failure;
+    QList<DroppedValue> m_droppedValues;
+    qsizetype m_droppedCount = 0;
+    qsizetype m_keptUnknownCount = 0;
+    QString m_firstKeptUnknown;
+    bool m_capturing = false;
+    unsigned m_captureDepth = 0;
+    struct Capture;
+    std::unique_ptr<Capture> m_capture;
     struct Caches;
     std::unique_ptr<Caches> m_caches;
 };
@@ -434,6 +496,16 @@ public:
         return *this;
     }
 
+    // The record keeps the members no key names in `member`, and they are written back after its
+    // own. Only records of the data file do: the formats of other programs stay as they are.
+    Schema &keepUnknownMembers(ZRUnknownMembers R::*member)
+    {
+        m_unknown = member;
+        const R probe{};
+        m_unknownMembersOffset = reinterpret_cast<const char *>(&(probe.*member)) - reinterpret_cast<const char *>(&probe);
+        return *this;
+    }
+
     void prefetch(const R &record) const
     {
         for (const Field *field : m_texts)
@@ -447,6 +519,8 @@ public:
             w.AsciiKey(field->key.data(), field->key.size());
             field->write(record, w);
         }
+        if (m_unknown && !(record.*m_unknown).isEmpty())
+            w.RawMembers((record.*m_unknown).json());
         w.EndObject(rapidjson::SizeType(m_fields.size()));
     }
 
@@ -504,6 +578,13 @@ private:
         MemberField(const char *k, M R::*m) : Field(k), member(m)
         {
             this->isList = IsRecordList<M>::value || std::is_same_v<M, ZRTextList>;
+            this->kindName = IsRecordList<M>::value        ? "a list of records"
+                : std::is_same_v<M, ZRTextList>            ? "a list of texts"
+                : std::is_same_v<M, QString>               ? "a text"
+                : std::is_same_v<M, QDateTime>             ? "a date"
+                : std::is_same_v<M, int>                   ? "a whole number"
+                : std::is_same_v<M, bool>                  ? "a yes or no"
+                                                           : "a number";
         }
         void write(const R &record, Writer &w) const override { Codec<M>::write(w, record.*member); }
         void read(R &record, const rapidjson::Value &j) const override { Codec<M>::read(record.*member, j); }
@@ -521,7 +602,7 @@ private:
                         element = std::make_shared<E>(*element);
             }
         }
-        void readScalar(void *record, const rapidjson::Value &j, SaxReader &reader) const override
+        bool readScalar(void *record, const rapidjson::Value &j, SaxReader &reader) const override
         {
             M &value = static_cast<R *>(record)->*member;
             if constexpr (std::is_same_v<M, QString>) {
@@ -534,13 +615,22 @@ private:
                     value = reader.id(this, j.GetString(), j.GetStringLength());
                 else
                     value = reader.text(j.GetString(), j.GetStringLength());
+                return j.IsString() || j.IsNull();
             } else if constexpr (std::is_same_v<M, QDateTime>) {
                 value = j.IsString() ? reader.date(j.GetString(), j.GetStringLength()) : QDateTime();
+                // An empty text is another writer's way of writing no date.
+                return value.isValid() || j.IsNull() || (j.IsString() && j.GetStringLength() == 0);
             } else {
                 Codec<M>::read(value, j);
+                if constexpr (std::is_same_v<M, ZRNumber> || std::is_same_v<M, int>)
+                    return !j.IsString();
+                else if constexpr (IsRecordList<M>::value || std::is_same_v<M, ZRTextList>)
+                    return j.IsNull(); // a list holds no single value
+                else
+                    return true; // a yes or no reads a text by its first letter, as "YES" or "1"
             }
         }
-        void startContainer(void *record, bool array, SaxReader &reader) const override
+        bool startContainer(void *record, bool array, SaxReader &reader) const override
         {
             M &value = static_cast<R *>(record)->*member;
             if constexpr (IsRecordList<M>::value) {
@@ -549,26 +639,28 @@ private:
                 if (array) {
                     value.makePresent();
                     reader.pushRecordList(&value, schemaOf<E>(), &Codec<M>::appendNew);
-                    return;
+                    return true;
                 }
             } else if constexpr (std::is_same_v<M, ZRTextList>) {
                 value.setNull();
                 if (array) {
                     value.makePresent();
                     reader.pushTextList(value);
-                    return;
+                    return true;
                 }
             } else {
                 // Any other kind reads a container as it reads a wrong type.
                 Codec<M>::read(value, rapidjson::Value(array ? rapidjson::kArrayType : rapidjson::kObjectType));
             }
             reader.pushSkip();
+            return false;
         }
         M R::*member;
     };
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<const Field *> m_texts; // the fields holding texts
+    ZRUnknownMembers R::*m_unknown = nullptr;
 };
 
 // Serialises a record as compact UTF-8 JSON. Throws WriteError for a value JSON cannot hold.

@@ -16,6 +16,7 @@ public:
     QString desc;
     QDateTime date;
     ZRNumber amount;              // in the local currency
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Journal &) const = default;
 };
@@ -36,6 +37,7 @@ public:
     ZRNumber numRepeats;
     QString repeatDefID;
     bool createNotification = false;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Event &) const = default;
 
@@ -66,6 +68,7 @@ public:
     bool returned = false;
     ZRNumber numItemsLoaned;
     ZRNumber numItemsReturned;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Loan &) const = default;
 };
@@ -79,6 +82,7 @@ public:
     QString name;
     QString note;
     ZRTextList packingList;       // packing-list IDs
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Trip &) const = default;
 };
@@ -91,6 +95,7 @@ public:
     QString name;
     QString note;
     ZRTextList itemList;          // item IDs
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_PackingList &) const = default;
 };

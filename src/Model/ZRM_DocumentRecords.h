@@ -18,6 +18,7 @@ public:
     QString thumbnail;            // absolute path of its thumbnail in the data folder
     QDateTime dateAdded;
     ZRNumber type;                // index of the document kind
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     virtual ~ZRM_InventoryDocument() = default;
     ZRM_InventoryDocument() = default;
@@ -52,6 +53,7 @@ public:
     QString path;
     QString thumbnail;
     QDateTime dateAdded;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_CategoryDocument &) const = default;
 };

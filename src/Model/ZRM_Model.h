@@ -32,6 +32,7 @@ public:
     QString customC;
     QString customD;
     QString weightUnit;                           // "kg" or "lb"
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Model &) const = default;
 

@@ -13,6 +13,7 @@ public:
     QString name;
     QString desc;
     QString hexColorString;       // a colour name of the tag colour table, e.g. "BLUE"
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Tags &) const = default;
 };
@@ -25,6 +26,7 @@ public:
     QString name;
     QString desc;
     int sortOrder = 0;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Rooms &) const = default;
 };
@@ -37,6 +39,7 @@ public:
     QString name;
     QString desc;
     int sortOrder = 0;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Collections &) const = default;
 };
@@ -49,6 +52,7 @@ public:
     QString name;
     QString desc;
     QString address;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRMAssetLocation &) const = default;
 };
@@ -64,6 +68,7 @@ public:
     QString email;
     QString phone;
     QString photo;                // picture data in base64; absent or empty when there is none
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_Contact &) const = default;
 };

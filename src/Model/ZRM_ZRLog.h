@@ -15,6 +15,7 @@ public:
     ZRNumber value;               // in the local currency
     ZRNumber exchangeRate;        // converts foreignValue into the local currency
     ZRNumber foreignValue;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_CategoryLog &) const = default;
 };
@@ -32,6 +33,7 @@ public:
     ZRNumber liabilities;
     ZRNumber zr;                  // assets minus liabilities
     ZRRecordList<ZRM_CategoryLog> assetLogs;
+    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
     bool operator==(const ZRM_ZRLog &) const = default;
 };

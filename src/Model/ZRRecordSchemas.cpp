@@ -41,7 +41,8 @@ const Schema<QV_InventoryItem> &schemaOf<QV_InventoryItem>()
         .add("custom_b", &R::customB)
         .add("custom_c", &R::customC)
         .add("custom_d", &R::customD)
-        .add("track_values", &R::trackValues));
+        .add("track_values", &R::trackValues)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -55,7 +56,8 @@ const Schema<ZRM_CategoryLog> &schemaOf<ZRM_CategoryLog>()
         .add("month", &R::month)
         .add("value", &R::value)
         .add("exch", &R::exchangeRate)
-        .add("fvalue", &R::foreignValue));
+        .add("fvalue", &R::foreignValue)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -71,7 +73,8 @@ const Schema<ZRM_ZRLog> &schemaOf<ZRM_ZRLog>()
         .add("assets", &R::assets)
         .add("liabilities", &R::liabilities)
         .add("zr", &R::zr)
-        .add("a_logs", &R::assetLogs));
+        .add("a_logs", &R::assetLogs)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -83,7 +86,8 @@ const Schema<ZRM_Tags> &schemaOf<ZRM_Tags>()
         .add("ID", &R::ID)
         .add("name", &R::name)
         .add("desc", &R::desc)
-        .add("hexColorString", &R::hexColorString));
+        .add("hexColorString", &R::hexColorString)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -95,7 +99,8 @@ Schema<R> orderedGroupSchema()
         .add("ID", &R::ID)
         .add("name", &R::name)
         .add("desc", &R::desc)
-        .add("sort_order", &R::sortOrder));
+        .add("sort_order", &R::sortOrder)
+        .keepUnknownMembers(&R::unknownMembers));
 }
 
 template<>
@@ -120,7 +125,8 @@ const Schema<ZRMAssetLocation> &schemaOf<ZRMAssetLocation>()
         .add("ID", &R::ID)
         .add("name", &R::name)
         .add("desc", &R::desc)
-        .add("address", &R::address));
+        .add("address", &R::address)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -135,7 +141,8 @@ const Schema<ZRM_Contact> &schemaOf<ZRM_Contact>()
         .add("address", &R::address)
         .add("email", &R::email)
         .add("phone", &R::phone)
-        .add("photo", &R::photo));
+        .add("photo", &R::photo)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -151,7 +158,8 @@ const Schema<ZRM_InventoryDocument> &schemaOf<ZRM_InventoryDocument>()
         .add("path", &R::path)
         .add("thumbnail", &R::thumbnail)
         .add("date_added", &R::dateAdded)
-        .add("type", &R::type));
+        .add("type", &R::type)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -165,7 +173,8 @@ const Schema<ZRM_CategoryDocument> &schemaOf<ZRM_CategoryDocument>()
         .add("desc", &R::desc)
         .add("path", &R::path)
         .add("thumbnail", &R::thumbnail)
-        .add("date_added", &R::dateAdded));
+        .add("date_added", &R::dateAdded)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -179,7 +188,8 @@ const Schema<ZRM_Journal> &schemaOf<ZRM_Journal>()
         .add("name", &R::name)
         .add("desc", &R::desc)
         .add("date", &R::date)
-        .add("amount", &R::amount));
+        .add("amount", &R::amount)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -199,7 +209,8 @@ const Schema<ZRM_Event> &schemaOf<ZRM_Event>()
         .add("repeat_period", &R::repeatPeriod)
         .add("num_repeats", &R::numRepeats)
         .add("repeat_def_id", &R::repeatDefID)
-        .add("create_notif", &R::createNotification));
+        .add("create_notif", &R::createNotification)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -218,7 +229,8 @@ const Schema<ZRM_Loan> &schemaOf<ZRM_Loan>()
         .add("return_date", &R::returnDate)
         .add("returned", &R::returned)
         .add("num_loaned", &R::numItemsLoaned)
-        .add("num_returned", &R::numItemsReturned));
+        .add("num_returned", &R::numItemsReturned)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -230,7 +242,8 @@ const Schema<ZRM_Trip> &schemaOf<ZRM_Trip>()
         .add("ID", &R::ID)
         .add("name", &R::name)
         .add("note", &R::note)
-        .add("packing_list", &R::packingList));
+        .add("packing_list", &R::packingList)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -242,7 +255,8 @@ const Schema<ZRM_PackingList> &schemaOf<ZRM_PackingList>()
         .add("ID", &R::ID)
         .add("name", &R::name)
         .add("note", &R::note)
-        .add("item_list", &R::itemList));
+        .add("item_list", &R::itemList)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 
@@ -271,7 +285,8 @@ const Schema<ZRM_Model> &schemaOf<ZRM_Model>()
         .add("custom_b", &R::customB)
         .add("custom_c", &R::customC)
         .add("custom_d", &R::customD)
-        .add("weight_unit", &R::weightUnit));
+        .add("weight_unit", &R::weightUnit)
+        .keepUnknownMembers(&R::unknownMembers));
     return schema;
 }
 

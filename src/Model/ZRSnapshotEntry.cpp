@@ -241,7 +241,9 @@ std::optional<QString> writeSnapshot(ZRData &store, ZRM_ZRLogPtr &snapshot, int 
 
     ZRRecordList<ZRM_CategoryLog> records = ZRRecordList<ZRM_CategoryLog>::emptyList();
     for (const auto &row : rows) {
-        auto record = std::make_shared<ZRM_CategoryLog>();
+        // An item's record keeps what a later version wrote in it; every field of this one is set.
+        const ZRM_CategoryLog *old = recordFor(*snapshot, row.categoryID);
+        auto record = old ? std::make_shared<ZRM_CategoryLog>(*old) : std::make_shared<ZRM_CategoryLog>();
         record->categoryID = row.categoryID;
         record->month = month;
         record->year = year;

@@ -1,7 +1,10 @@
 #pragma once
 // Value kinds of the persistent records, with "absent" kept apart from "empty".
 
+#include <QByteArray>
 #include <QList>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 #include <QtGlobal>
 
@@ -64,6 +67,41 @@ private:
         qint64 m_int;
         double m_real = 0.0;
     };
+};
+
+// The members of a record that this version of the program does not know, written by a later
+// version (or by hand): their JSON text as read, `"key":value` pairs joined by commas, written back
+// beside the record's own members so that a save loses none of them. One pointer, null when there
+// are none, as in nearly every record.
+class ZRUnknownMembers
+{
+public:
+    bool isEmpty() const { return !m_data; }
+    QByteArray json() const { return m_data ? m_data->json : QByteArray(); }
+    // One member's text, `"key":value`.
+    void append(const char *member, qsizetype length) { beginMember().append(member, length); }
+    // The text to write one more member's `"key":value` to, at its end.
+    QByteArray &beginMember()
+    {
+        if (!m_data)
+            m_data = new Data;
+        else
+            m_data->json.append(',');
+        return m_data->json;
+    }
+    void clear() { m_data.reset(); }
+
+    friend bool operator==(const ZRUnknownMembers &a, const ZRUnknownMembers &b)
+    {
+        return a.m_data == b.m_data || (a.m_data && b.m_data && a.m_data->json == b.m_data->json);
+    }
+
+private:
+    struct Data : QSharedData
+    {
+        QByteArray json;
+    };
+    QSharedDataPointer<Data> m_data;
 };
 
 template<class T>

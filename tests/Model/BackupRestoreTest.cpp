@@ -724,7 +724,9 @@ TEST_F(BackupFixture, RestoreHoldsOneCopyOfTheDataSet)
     {
         QFile file(json);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"version":"1.0.0","padding":")");
+        // In a place the reader passes over (a list element that is no record): a member the
+        // data set does not know would be kept, and saved, as a part of it.
+        file.write(R"({"version":"1.0.0","a_cat":[")");
         QByteArray chunk(1 << 16, Qt::Uninitialized);
         quint32 state = 7;
         for (qint64 written = 0; written < kPadding; written += chunk.size()) {
@@ -734,7 +736,7 @@ TEST_F(BackupFixture, RestoreHoldsOneCopyOfTheDataSet)
             }
             file.write(chunk);
         }
-        file.write(R"("})");
+        file.write(R"("]})");
     }
     const QString path = m_root.path() + "/big.zip";
     {
