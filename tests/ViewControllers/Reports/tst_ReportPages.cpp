@@ -49,6 +49,20 @@ ZRReportTitles listTitles()
     return reportTitles(QStringLiteral("Item List Report"));
 }
 
+// The item list with custom field A labelled `label` and the field's total, written to `fileName`
+// and loaded into `document`: the report's printable width, or -1 when it could not be made.
+double printListWithLabel(QPdfDocument &document, ZRReportPaper paper, const QString &label, const char *fileName)
+{
+    ReportFixture data;
+    data.store->appData->customA = label;
+    ListReport report(*data.store, paper, listTitles(), ZRReportFilter(), columns(false, false, true, 0, true));
+    const QString path = kavlo::test::privateHome().path() + QLatin1Char('/') + QLatin1String(fileName);
+    if (zrreport::writePdf(report, path, QStringLiteral("t")).has_value()
+        || document.load(path) != QPdfDocument::Error::None)
+        return -1;
+    return report.pageWidth();
+}
+
 // The extra column's text on the line of the item named `name` (null when none is drawn).
 QString columnOf(const ZRReportPrintView &view, const QString &name)
 {
@@ -263,14 +277,9 @@ private slots:
     {
         QFETCH(int, paper);
         QFETCH(QString, label);
-        ReportFixture data;
-        data.store->appData->customA = label;
-        ListReport report(*data.store, ZRReportPaper(paper), listTitles(), ZRReportFilter(),
-                          columns(false, false, true, 0, true));
-        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/long-label.pdf");
-        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
         QPdfDocument document;
-        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        const double pageWidth = printListWithLabel(document, ZRReportPaper(paper), label, "long-label.pdf");
+        QVERIFY(pageWidth > 0);
         const QString text = pdfText(document, 0);
         const auto boxOf = [&](const QString &part) {
             const qsizetype at = text.indexOf(part);
@@ -291,8 +300,8 @@ private slots:
         const qsizetype end = text.indexOf(QStringLiteral("shed")) + 4;
         const QRectF whole =
             document.getSelectionAtIndex(0, static_cast<int>(start), static_cast<int>(end - start)).boundingRectangle();
-        const double margin = (document.pagePointSize(0).width() - report.pageWidth()) / 2;
-        QVERIFY2(whole.left() >= margin - 1 && whole.right() <= margin + report.pageWidth() + 1,
+        const double margin = (document.pagePointSize(0).width() - pageWidth) / 2;
+        QVERIFY2(whole.left() >= margin - 1 && whole.right() <= margin + pageWidth + 1,
                  qPrintable(QStringLiteral("the heading runs from %1 to %2").arg(whole.left()).arg(whole.right())));
     }
 
@@ -314,14 +323,8 @@ private slots:
     {
         QFETCH(int, paper);
         QFETCH(QString, label);
-        ReportFixture data;
-        data.store->appData->customA = label;
-        ListReport report(*data.store, ZRReportPaper(paper), listTitles(), ZRReportFilter(),
-                          columns(false, false, true, 0, true));
-        const QString path = kavlo::test::privateHome().path() + QStringLiteral("/huge-label.pdf");
-        QVERIFY(!zrreport::writePdf(report, path, QStringLiteral("t")).has_value());
         QPdfDocument document;
-        QCOMPARE(document.load(path), QPdfDocument::Error::None);
+        QVERIFY(printListWithLabel(document, ZRReportPaper(paper), label, "huge-label.pdf") > 0);
         const QPdfSelection all = document.getAllText(0);
         const QString text = all.text();
         QVERIFY2(text.contains(QStringLiteral("1,237")), "the total is on the title page");
