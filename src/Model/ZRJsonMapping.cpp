@@ -689,12 +689,12 @@ struct SaxReader::Capture
 
 namespace {
 
-// A scalar of the document as the log quotes it: its first 40 characters.
+// A scalar of the document as the log quotes it: its first 40 characters, on one line.
 QString quotedValue(const rapidjson::Value &value)
 {
     if (value.IsString()) {
         const QString text = textFromUtf8(value.GetString(), qMin<size_t>(value.GetStringLength(), 160));
-        return QLatin1Char('"') + (text.size() > 40 ? text.left(40) + QChar(0x2026) : text) + QLatin1Char('"');
+        return QLatin1Char('"') + zrstring::boundedText(text, 40, 1) + QLatin1Char('"');
     }
     if (value.IsBool())
         return value.GetBool() ? QStringLiteral("true") : QStringLiteral("false");
