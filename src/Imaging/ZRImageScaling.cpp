@@ -1,5 +1,6 @@
 #include "Imaging/ZRImageScaling.h"
 
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QBuffer>
@@ -131,10 +132,10 @@ QByteArray encoded(const QImage &image, const char *format, int quality)
     return bytes;
 }
 
-// Whether the file is a PDF document (by its content, else its name).
+// Whether the path names a regular file holding a PDF document (by its content, else its name).
 bool isPdfFile(const QString &path)
 {
-    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
+    return zrfile::isRegularFile(path) && QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
 }
 
 } // namespace
@@ -447,6 +448,8 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
 
 QImage readUprightWithin(const QString &path, const QSize &bound)
 {
+    if (!zrfile::isRegularFile(path))
+        return QImage();
     QImageReader reader(path);
     return readUprightWithin(reader, bound);
 }
@@ -458,6 +461,8 @@ QImage readUpright(const QString &path)
 
 QImage wholeUprightBeyondLimit(const QString &path, qint64 mostBytes)
 {
+    if (!zrfile::isRegularFile(path))
+        return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -117,6 +117,8 @@ QImage fittedForScreen(const QImage &image, const QSize &size, qreal devicePixel
 // cannot shrink while it is read (PNG, BMP, a JPEG in several scans, ...) is read whole into a
 // picture made for it, as wholeUprightBeyondLimit does, and then scaled.
 QImage readUprightWithin(QImageReader &reader, const QSize &bound);
+// The same for a file. The readers of a path below read only a regular file: a path that names a
+// named pipe, a device or a folder reads as no picture (and no PDF), at once.
 QImage readUprightWithin(const QString &path, const QSize &bound);
 // The picture of an image file, whole and upright; null when it cannot be read.
 QImage readUpright(const QString &path);

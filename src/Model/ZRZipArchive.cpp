@@ -1,6 +1,7 @@
 #include "Model/ZRZipArchive.h"
 
 #include "Model/ZRClock.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
@@ -690,6 +691,13 @@ ZRZipWriter::AddFile ZRZipWriter::addFile(const QString &name, const QString &fi
     };
     if (!d->failure.isEmpty())
         return writeFailure();
+    // A link in the data folder may lead to a named pipe (whose opening waits for a writer) or to
+    // a device that never ends: only a regular file is read into the archive.
+    if (!zrfile::isRegularFile(filePath)) {
+        if (error)
+            *error = zrfile::notRegularFileReason();
+        return AddFile::Unreadable;
+    }
     if (!file.open(QIODevice::ReadOnly))
         return readFailure();
     if (d->addAsKeptCopy(encoded, file))
@@ -890,6 +898,13 @@ bool ZRZipReader::open(const QString &path, QString *error)
             *error = zrText("The file \"%1\" is not a zip archive, or it is damaged.").arg(fileName);
         return false;
     };
+    // A named pipe's opening would wait for a writer (a backup named after one, a link in the data
+    // folder), and a device has no end to find the archive's directory at.
+    if (zrfile::isSpecialFile(path)) {
+        if (error)
+            *error = zrText("The file \"%1\" could not be opened: %2").arg(fileName, zrfile::notRegularFileReason());
+        return false;
+    }
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadOnly)) {
         if (error)

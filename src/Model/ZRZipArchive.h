@@ -40,7 +40,8 @@ public:
     enum class AddFile { Added, Unreadable, Failed };
     // Streams the file in. A file that cannot be read leaves the archive sound and gives
     // Unreadable, with the reason in *error: left out when it failed at once, else its entry holds
-    // the part read before the failure. Failed means the archive itself failed (*error).
+    // the part read before the failure. Failed means the archive itself failed (*error). A path
+    // that names no regular file (a link to a named pipe or a device) is Unreadable, unopened.
     AddFile addFile(const QString &name, const QString &filePath, QString *error);
 
     // Writes the central directory and moves the archive into place.

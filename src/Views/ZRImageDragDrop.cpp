@@ -1,5 +1,6 @@
 #include "Views/ZRImageDragDrop.h"
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRRegularFiles.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -36,7 +37,8 @@ QString localImageFile(const QMimeData *mime)
     if (!url.isLocalFile())
         return QString();
     const QString path = url.toLocalFile();
-    return QImageReader(path).canRead() ? path : QString();
+    // Asked while a drag passes over: a named pipe's opening would hold the window until a writer came.
+    return zrfile::isRegularFile(path) && QImageReader(path).canRead() ? path : QString();
 }
 
 // The start of a dragged-out file's name: the name given, as a file name the destination shows
@@ -77,7 +79,7 @@ QImage previewOfFile(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    if (QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"))) {
+    if (zrfile::isRegularFile(path) && QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"))) {
         QPdfDocument document;
         if (document.load(path) == QPdfDocument::Error::None && document.pageCount() > 0) {
             const QSize page = document.pagePointSize(0).toSize().scaled(FilePreviewSize, Qt::KeepAspectRatio);

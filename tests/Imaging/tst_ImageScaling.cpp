@@ -1,7 +1,9 @@
 // Image scaling geometry, the rendered results, JPEG files and use from worker threads.
 
+#include "EndsWithin.h"
 #include "Imaging/ZRImageScaling.h"
 #include "PeakMemory.h"
+#include "SpecialFiles.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 
@@ -334,6 +336,30 @@ private Q_SLOTS:
         QVERIFY(at(image, read.width() / 2, read.height() * 4 / 5).blue() > 200);
         if (bound.isEmpty())
             QCOMPARE(ZRImage::readUpright(path).size(), read);
+    }
+
+    // A path that names no ordinary file reads as no picture and no PDF, at once: opening a named
+    // pipe waited for a writer for good (a thumbnail worker, a drop on the main thread), and a
+    // device was read as one.
+    void pathsThatNameNoFileReadAsNoPicture()
+    {
+        QTemporaryDir dir;
+        const auto specials = kavlo::test::makeSpecialFiles(dir.path());
+        QVERIFY(!specials.isEmpty());
+        for (const auto &special : specials) {
+            QImage within, whole, beyond, page;
+            QSizeF pageSize(1, 1);
+            bool isPdf = true;
+            endsWithin(20, [&] {
+                within = ZRImage::readUprightWithin(special.path, QSize(150, 210));
+                whole = ZRImage::readUpright(special.path);
+                beyond = ZRImage::wholeUprightBeyondLimit(special.path);
+                page = ZRImage::renderPdfFirstPage(special.path, QSizeF(100, 100), &isPdf);
+                pageSize = ZRImage::pdfFirstPageSize(special.path);
+            }, special.kind);
+            QVERIFY2(within.isNull() && whole.isNull() && beyond.isNull(), special.kind);
+            QVERIFY2(page.isNull() && !isPdf && !pageSize.isValid(), special.kind);
+        }
     }
 
     // A picture of one bit a pixel with a palette of two colours (or any palette picture) read

@@ -1,11 +1,13 @@
 // Backup to a zip archive, restore from one (crafted and damaged archives included), sample data.
 
+#include "EndsWithin.h"
 #include "Model/ImportModel.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRRecordSchemas.h"
 #include "Model/ZRWriteFailures.h"
 #include "Model/ZRZipArchive.h"
 #include "PostRecorder.h"
+#include "SpecialFiles.h"
 #include "StoreFixture.h"
 #include "SyncedToDisk.h"
 #include "TestSupport.h"
@@ -23,6 +25,7 @@
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -707,6 +710,62 @@ TEST_F(BackupFixture, UnreadableFilesAreLeftOutAndListed)
 
     // The archive restores.
     ASSERT_EQ(store->restoreFromFilePath(archive()), std::nullopt);
+}
+
+// What in the data folder is no ordinary file never holds the backup up. A link to a named pipe
+// waited for a writer for good, and a link to /dev/zero was read into the archive without end:
+// such links are left out and listed. A pipe, a socket, a folder's name and links that lead
+// nowhere are not taken for files at all, while a link to a file outside the folder and an empty
+// file go in as the files they are.
+TEST_F(BackupFixture, WhatIsNoOrdinaryFileIsLeftOutAndTheBackupEnds)
+{
+    fillDataFolder();
+    const auto specials = kavlo::test::makeSpecialFiles(folder, "odd");
+    ASSERT_FALSE(specials.isEmpty());
+    // A file of 50 GB is a file like any other: backed up, whatever it takes.
+    ASSERT_TRUE(QFile::remove(folder + "/odd-sparse.jpg"));
+    writeFile(outside() + "/elsewhere.txt", "kept elsewhere");
+    ASSERT_TRUE(QFile::link(outside() + "/elsewhere.txt", folder + "/linked.txt"));
+    // Looked into as an earlier backup before it is taken in.
+    ASSERT_TRUE(QFile::link(folder + "/odd-pipe.jpg", folder + "/earlier.zip"));
+
+    QStringList unreadable;
+    {
+        const MustEndWithin watch(60, "the backup of a data folder with a named pipe and devices");
+        ASSERT_EQ(store->backupToFilePath(archive(), &unreadable), std::nullopt);
+    }
+    unreadable.sort();
+    EXPECT_EQ(unreadable, (QStringList{"earlier.zip", "odd-pipelink.jpg", "odd-urandom.jpg", "odd-zero.jpg"}));
+
+    const QStringList names = entryNames(archive());
+    const QStringList rest(names.begin() + 1, names.end());
+    EXPECT_EQ(QSet<QString>(rest.begin(), rest.end()),
+              (QSet<QString>{"appdatafile.json", "DOC-1.jpg", "DOC-1_t.jpg", "kavlo.log", ".hidden", "odd-empty.jpg",
+                             "linked.txt"}));
+    EXPECT_EQ(entryBytes(archive(), "linked.txt"), "kept elsewhere");
+    EXPECT_EQ(entryBytes(archive(), "odd-empty.jpg"), "");
+}
+
+// A backup chosen to restore that is no ordinary file is refused with a message and changes
+// nothing: a named pipe's opening waited for a writer for good.
+TEST_F(BackupFixture, ARestoreFromWhatIsNoFileIsRefused)
+{
+    fillDataFolder();
+    const Files before = snapshot(folder);
+    const QString pipe = outside() + "/backup-pipe.zip";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, QStringLiteral("/dev/zero")}) {
+        std::optional<QString> refusal;
+        {
+            const MustEndWithin watch(20, "a restore from a named pipe or a device");
+            refusal = store->restoreFromFilePath(path);
+        }
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_TRUE(refusal->contains(QString("\"%1\" could not be opened: It is not a regular file.")
+                                          .arg(QFileInfo(path).fileName())))
+            << refusal->toStdString();
+    }
+    EXPECT_EQ(snapshot(folder), before);
 }
 
 // A backup's data set may be large; the restore holds it once while it is parsed (a shared

@@ -4,6 +4,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/ZRMainWindow.h"
+#include "EndsWithin.h"
 #include "FileChoosers.h"
 #include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRData.h"
@@ -29,6 +30,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QImageReader>
 #include <QJsonArray>
@@ -38,6 +40,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+
+#include <sys/stat.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -415,6 +419,8 @@ private Q_SLOTS:
         const QString emptyFile = writeFile("empty.png", QByteArray());
         const QString folderPath = m_folder->filePath("photos");
         QVERIFY(QDir().mkpath(folderPath));
+        const QString pipePath = m_folder->filePath("pipe.jpg");
+        QVERIFY(::mkfifo(QFile::encodeName(pipePath).constData(), 0600) == 0);
 
         struct Case
         {
@@ -442,6 +448,9 @@ private Q_SLOTS:
              "\"gone.png\" could not be found"},
             {"folder", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(folderPath)}); }, false,
              "\"photos\" is a folder"},
+            // Its opening waited for a writer that never came, the window frozen.
+            {"named pipe", [&](QMimeData &m) { m.setUrls({QUrl::fromLocalFile(pipePath)}); }, false,
+             "\"pipe.jpg\" is not a picture"},
         };
 
         ContactsVC &contacts = show();
@@ -453,7 +462,10 @@ private Q_SLOTS:
             QVERIFY(edit->photoCtl->avImage().isNull());
             QMimeData mime;
             c.fill(mime);
-            kavlo::test::dropOn(edit->photoCtl, mime);
+            {
+                const MustEndWithin watch(20, c.what);
+                kavlo::test::dropOn(edit->photoCtl, mime);
+            }
             if (c.taken) {
                 QVERIFY2(!edit->photoCtl->avImage().isNull(), c.what);
                 QVERIFY2(edit->errorLabel->isHidden(), c.what);
@@ -668,6 +680,21 @@ private Q_SLOTS:
         QCOMPARE(edit->categoryNameCtl->text(), QString("Maja Lindqvist"));
         QVERIFY(!edit->loadAddressBook(m_folder->filePath("missing.vcf")));
         QVERIFY(edit->errorLabel->text().startsWith("\"missing.vcf\" could not be opened"));
+        // A named pipe's opening waited for a writer; /dev/zero, whose size reads 0, was read.
+        const QString pipe = m_folder->filePath("pipe.vcf");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        for (const QString &path : {pipe, QStringLiteral("/dev/zero")}) {
+            bool loaded = true;
+            {
+                const QByteArray what = path.toUtf8();
+                const MustEndWithin watch(20, what.constData());
+                loaded = edit->loadAddressBook(path);
+            }
+            QVERIFY(!loaded);
+            QCOMPARE(edit->errorLabel->text(),
+                     QString("\"%1\" could not be opened: It is not a regular file.").arg(QFileInfo(path).fileName()));
+        }
+        QCOMPARE(edit->contactsTableView->count(), 2);
         QCOMPARE(model().contacts.size(), 0);
     }
 

@@ -2,6 +2,8 @@
 // picture, the read reports back, later requests are served from memory, and a file written anew
 // is read again after the cache is told to check.
 
+#include "EndsWithin.h"
+#include "SpecialFiles.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "Views/ZRThumbnailCache.h"
@@ -74,6 +76,29 @@ private Q_SLOTS:
         QVERIFY(cached);
         QVERIFY(cache.thumbnail(QString(), &cached).isNull());
         QVERIFY(!cached);
+    }
+
+    // A path that names no ordinary file is no picture. A named pipe held a worker for good (its
+    // opening waits for a writer), so two of them stopped every thumbnail, and the cache's end
+    // waited for ever.
+    void pathsThatNameNoFileAreNoPicture()
+    {
+        QTemporaryDir dir;
+        const auto specials = kavlo::test::makeSpecialFiles(dir.path());
+        QVERIFY(!specials.isEmpty());
+        const MustEndWithin watch(60, "thumbnails of paths that name no file");
+        ZRThumbnailCache cache(QSize(64, 64));
+        QSignalSpy loaded(&cache, &ZRThumbnailCache::thumbnailLoaded);
+        for (const auto &special : specials)
+            cache.thumbnail(special.path);
+        const QString after = picture("after.png", QSize(20, 20), Qt::red);
+        cache.thumbnail(after);
+        KAVLO_TRY_VERIFY(!cache.thumbnail(after).isNull());
+        for (const auto &special : specials) {
+            bool cached = false;
+            KAVLO_TRY_VERIFY((cache.thumbnail(special.path, &cached), cached));
+            QVERIFY2(cache.thumbnail(special.path).isNull(), special.kind);
+        }
     }
 
     void afterInvalidationOnlyChangedFilesAreReadAgain()

@@ -1,7 +1,9 @@
 // The avatar view: its picture, rounding and border, click, drops and drag out; and its twin, the
 // documents' drop preview, which shows what is dropped on it.
 
+#include "EndsWithin.h"
 #include "FileSizeLimit.h"
+#include "SpecialFiles.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "Views/DragDropImageView.h"
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void pressesPassThroughUnlessUsed();
     void drops_data();
     void drops();
+    void aDropOfWhatIsNoFileIsNoPicture();
     void refusedWhenDropsAreOff();
     void leavingDragClearsHighlight();
     void dragOutCarriesPngFile();
@@ -268,6 +271,32 @@ void TestDXAvatarImageView::drops()
     QCOMPARE(reported.isNull(), !reportsPath);
     if (reportsPath)
         QCOMPARE(reported, path);
+}
+
+// A dragged path that names no ordinary file is taken as a file that holds no picture. The drag
+// was asked whether it held a picture by opening the path, which for a named pipe held the window
+// until some writer came.
+void TestDXAvatarImageView::aDropOfWhatIsNoFileIsNoPicture()
+{
+    QTemporaryDir folder;
+    const auto specials = kavlo::test::makeSpecialFiles(folder.path());
+    QVERIFY(!specials.isEmpty());
+    for (const auto &special : specials) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(special.path)});
+        DXAvatarImageView view;
+        view.resize(40, 40);
+        QSignalSpy reports(&view, &DXAvatarImageView::dropComplete);
+        DropResult result;
+        {
+            const MustEndWithin watch(20, special.kind);
+            result = dragAndDrop(view, &mime);
+        }
+        QVERIFY2(result.entered && result.dropped, special.kind);
+        QVERIFY2(!result.highlighted, special.kind);
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.at(0).at(0).toString(), special.path);
+    }
 }
 
 void TestDXAvatarImageView::refusedWhenDropsAreOff()

@@ -1,6 +1,7 @@
 #include "ViewControllers/Album/AAPLImageFile.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRRegularFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -115,7 +116,8 @@ struct AAPLImageFile::Source
         QImageReader reader(path);
         ++creations;
         countRead();
-        if (!reader.canRead() || reader.format().isEmpty())
+        // A document's path may name a named pipe, whose reading would hold a worker for good.
+        if (!zrfile::isRegularFile(path) || !reader.canRead() || reader.format().isEmpty())
             return false; // not kept: the next request tries again
         format = reader.format();
         // The size the preview shows: a photo turned by its orientation tag swaps its sides.

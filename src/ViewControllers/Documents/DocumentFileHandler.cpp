@@ -1,6 +1,7 @@
 #include "ViewControllers/Documents/DocumentFileHandler.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRRegularFiles.h"
 #include "Views/ZRDrawingUtilities.h"
 
 #include <QCoreApplication>
@@ -128,8 +129,9 @@ void DocumentFileHandler::cacheTheDocument(const QUrl &url, const QString &itemI
         return;
     const QString path = url.toLocalFile();
     thumbnail = getThumbnailFromFile2(path, thumbNailSize, false);
+    // A device's size reads 0 (/dev/zero would be read for ever), and a named pipe's opening waits.
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kLargestCachedFile)
+    if (zrfile::isRegularFile(path) && file.open(QIODevice::ReadOnly) && file.size() <= kLargestCachedFile)
         cachedFile = file.readAll();
     else
         cachedFile.reset();
@@ -152,7 +154,7 @@ QImage DocumentFileHandler::getThumbnailFromFile2(const QString &path, const QSi
 
 QImage DocumentFileHandler::contentPreview(const QString &path, const QSizeF &maxSize)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!zrfile::isRegularFile(path))
         return QImage();
     bool isPdf = false;
     const QImage page = ZRImage::renderPdfFirstPage(path, maxSize, &isPdf);

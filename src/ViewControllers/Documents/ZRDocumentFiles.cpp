@@ -2,6 +2,7 @@
 
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
@@ -262,7 +263,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
         QFile in(source.filePath);
         const QString shown = source.shownName.isEmpty() ? QFileInfo(source.filePath).fileName() : source.shownName;
         const QString unreadable = zrText("The file \"%1\" could not be read.").arg(shown);
-        if (!QFileInfo(source.filePath).isFile() || !in.open(QIODevice::ReadOnly)) {
+        if (!zrfile::isRegularFile(source.filePath) || !in.open(QIODevice::ReadOnly)) {
             m_file = Slot();
             return unreadable;
         }

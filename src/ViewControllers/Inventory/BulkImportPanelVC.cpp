@@ -4,6 +4,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRText.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
@@ -353,7 +354,7 @@ QImage BulkImportPanelVC::pictureOfItem(const QString &itemID, const QString &pr
             }
         }
     }
-    if (!document || document->thumbnail.isEmpty())
+    if (!document || !zrfile::isRegularFile(document->thumbnail))
         return QImage();
     QImageReader reader(document->thumbnail);
     const QSize size = reader.size();

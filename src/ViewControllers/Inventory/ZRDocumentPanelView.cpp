@@ -1,6 +1,7 @@
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 
 #include "Imaging/ZRImageScaling.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Documents/DocumentFileHandler.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -13,7 +14,6 @@
 #include "Views/ZRWrappingRowLayout.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -178,7 +178,7 @@ QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size
 {
     if (isPicture)
         *isPicture = false;
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!zrfile::isRegularFile(path))
         return QImage();
     // Read no more pixels than the well can show on a dense screen: a large photo decodes fast
     // at a fraction of its size.

@@ -4,6 +4,7 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZRRecordEditor.h"
 #include "Views/DXAvatarImageView.h"
@@ -313,6 +314,8 @@ void EditContact::imageClick()
 
 bool EditContact::takePhotoFromFile(const QString &path)
 {
+    if (!zrfile::isRegularFile(path))
+        return false;
     QImageReader reader(path);
     const QImage image = readPhoto(reader);
     if (image.isNull())
@@ -376,6 +379,12 @@ void EditContact::openAddressBookClick()
 bool EditContact::loadAddressBook(const QString &path)
 {
     const QString fileName = QFileInfo(path).fileName();
+    // A named pipe's opening would wait for a writer, and a device's reading never end; a missing
+    // file or a folder is named by the opening below.
+    if (zrfile::isSpecialFile(path)) {
+        showError(zrText("\"%1\" could not be opened: %2").arg(fileName, zrfile::notRegularFileReason()));
+        return false;
+    }
     QFile file(path);
     if (QFileInfo(path).size() > kMaxAddressBookBytes) {
         showError(zrText("\"%1\" is too large to be an address book.").arg(fileName));

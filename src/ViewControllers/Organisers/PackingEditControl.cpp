@@ -3,6 +3,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/GenericSelectionVC.h"
@@ -237,7 +238,7 @@ QWidget *PackingEditControl::viewForTableColumn(ZRViewBasedTableView *table, int
         cell->loanTagView->hide();
     if (cell->thumbnailView) {
         const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
-        const QImage image = path.isEmpty() ? QImage() : QImage(path);
+        const QImage image = zrfile::isRegularFile(path) ? QImage(path) : QImage();
         if (image.isNull())
             cell->thumbnailView->clear();
         else

@@ -4,11 +4,13 @@
 // item editor, jump, drag and delete (Cancel keeps all, OK removes file, thumbnail and record,
 // and a failed save removes no file and says why).
 
+#include "EndsWithin.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PeakMemory.h"
 #include "PostRecorder.h"
 #include "ScreenFixture.h"
+#include "SpecialFiles.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -453,6 +455,30 @@ private Q_SLOTS:
         AAPLImageFile none;
         QVERIFY(none.filename().isEmpty());
         QVERIFY(!none.createImageSource());
+    }
+
+    // A document path that names no ordinary file (a hand-edited data file) has no preview and
+    // no size. A named pipe's opening waited for a writer for good, holding a preview worker and
+    // the file's lock, so asking its size on the main thread froze the window.
+    void aPathThatIsNoFileHasNoPreviewAndHoldsNothing()
+    {
+        QTemporaryDir dir;
+        const auto specials = kavlo::test::makeSpecialFiles(dir.path());
+        QVERIFY(!specials.isEmpty());
+        const MustEndWithin watch(60, "previews of paths that name no file");
+        QList<std::shared_ptr<AAPLImageFile>> files;
+        for (const auto &special : specials) {
+            files << std::make_shared<AAPLImageFile>(QUrl::fromLocalFile(special.path));
+            files.last()->requestPreviewImage();
+        }
+        for (int i = 0; i < files.size(); ++i) {
+            QVERIFY2(!files.at(i)->createImageSource(), specials.at(i).kind);
+            QCOMPARE(files.at(i)->dimensionsDescription(), QStringLiteral("0 x 0"));
+        }
+        AAPLImageFile::previewLoadingOperationQueue()->waitForDone();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < files.size(); ++i)
+            QVERIFY2(files.at(i)->previewImage().isNull(), specials.at(i).kind);
     }
 
     void largePicturesDecodedWholeAreReadOneAtATime()

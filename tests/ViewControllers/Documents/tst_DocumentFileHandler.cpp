@@ -1,6 +1,8 @@
 // Document previews: pictures read as pictures, PDFs rendered, other files as their type's icon;
 // the fitting of a picture into the 150 x 210 canvas; the cached contents and the metadata.
 
+#include "EndsWithin.h"
+#include "SpecialFiles.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/DocumentFileHandler.h"
@@ -172,6 +174,26 @@ private Q_SLOTS:
         handler.cacheTheDocument(QUrl::fromLocalFile(video), QString());
         QCOMPARE(handler.cachedFile.value_or(QByteArray()).size(), DocumentFileHandler::kLargestCachedFile);
         QFile::remove(video);
+    }
+
+    // A chosen or dropped path that names no ordinary file shows an icon and is not read: the
+    // opening of a named pipe held the window until some writer came, and /dev/zero (whose size
+    // reads 0) was read into memory without end.
+    void aPathThatIsNoFileShowsAnIconAndIsNotRead()
+    {
+        QTemporaryDir dir;
+        const auto specials = kavlo::test::makeSpecialFiles(dir.path());
+        QVERIFY(!specials.isEmpty());
+        for (const auto &special : specials) {
+            DocumentFileHandler handler;
+            endsWithin(20, [&] { handler.cacheTheDocument(QUrl::fromLocalFile(special.path), QString()); },
+                       special.kind);
+            QVERIFY2(handler.thumbnail.size() == QSize(150, 210), special.kind);
+            if (qstrcmp(special.kind, "empty file") == 0)
+                QCOMPARE(handler.cachedFile.value_or(QByteArray("?")), QByteArray());
+            else
+                QVERIFY2(!handler.cachedFile.has_value(), special.kind);
+        }
     }
 
     // The preview, which becomes the stored thumbnail, of a two-colour palette picture (a stamp,

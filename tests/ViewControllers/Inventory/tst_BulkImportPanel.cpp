@@ -2,6 +2,7 @@
 // the import into a store over a prepared folder (items, documents, files and thumbnails), a copy
 // that fails, a save that fails and its retry, and a picture of the panel with rows.
 
+#include "EndsWithin.h"
 #include "FileSizeLimit.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -38,6 +39,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -215,6 +218,7 @@ private Q_SLOTS:
     void palettedPicturesHaveTrueRowPreviews();
     void failedCopyIsSkippedCountedAndLeftToRetry();
     void noPhotoCopiedClaimsNoneImported();
+    void photosThatAreNoFilesAreNamedAndTheImportEnds();
     void photosWhoseCopyCouldNotBeWrittenAreNamed();
     void photosOfOneNameInTwoFoldersAreEachNamedAndCounted();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
@@ -664,6 +668,36 @@ void TestBulkImportPanel::failedCopyIsSkippedCountedAndLeftToRetry()
     QCOMPARE(store.data.appData->documents.size(), 2);
     QCOMPARE(store.documentsOf(chair->ID).size(), 1);
     QVERIFY(store.itemNamed("Stool"));
+}
+
+// A photo that is no ordinary file is named as one that could not be read, and the rest come in.
+// A link to /dev/zero in the folder is listed with its type's icon; a photo replaced by a named
+// pipe after the scan held the import for good (its opening waits for a writer).
+void TestBulkImportPanel::photosThatAreNoFilesAreNamedAndTheImportEnds()
+{
+    const MustEndWithin watch(60, "a bulk import of a named pipe and a device");
+    PhotoFolder photos;
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), photos.path("rooms/zero.jpg")));
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    KAVLO_TRY_VERIFY(panel.previewsRead());
+    QCOMPARE(panel.vc.imageArray->size(), 5);
+    panel.nameStoolAndChair(photos);
+    panel.type(panel.rowOf(photos.path("rooms/zero.jpg")), "Zero");
+    QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
+    QVERIFY(::mkfifo(QFile::encodeName(photos.path("rooms/stool.png")).constData(), 0600) == 0);
+
+    kavlo::test::PostRecorder posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+    const QString message = panel.vc.messageLabel->text();
+    QVERIFY2(message.contains("2 photos could not be copied") && message.contains("\"rooms/stool.png\" could not be read")
+                 && message.contains("\"rooms/zero.jpg\" could not be read"),
+             qPrintable(message));
+    QVERIFY(store.itemNamed("Chair"));
+    QVERIFY(!store.itemNamed("Stool") && !store.itemNamed("Zero"));
+    QCOMPARE(store.data.appData->documents.size(), 1);
 }
 
 // When every named photo fails, nothing came in: the message must not speak of other photos

@@ -4,10 +4,10 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRLenientNumbers.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRStringUtilities.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QImageReader>
@@ -445,7 +445,7 @@ bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignm
 {
     // Only a file is read: a data file may name a named pipe (whose reading waits for a writer
     // that never comes), a device or a folder, which leave the box empty.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!zrfile::isRegularFile(path))
         return false;
     QImageReader reader(path);
     QSizeF size = ZRImage::uprightSize(reader);

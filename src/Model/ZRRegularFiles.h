@@ -1,0 +1,21 @@
+#pragma once
+// Paths from a data file, the data folder, a drop or a file dialog may name anything. Only a
+// regular file (or a link to one) is read: opening a named pipe waits for a writer that may never
+// come, a device such as /dev/zero never ends, and a folder or a socket holds nothing to read.
+
+#include <QString>
+
+namespace zrfile {
+
+// Whether `path` names a regular file, links followed.
+bool isRegularFile(const QString &path);
+
+// Whether `path` names something that is there but is neither a regular file nor a folder (a
+// named pipe, a socket, a device), links followed: what a reader refuses with "It is not a
+// regular file." rather than with the reason an opening would give for a missing file or a folder.
+bool isSpecialFile(const QString &path);
+
+// The reason given for such a path.
+QString notRegularFileReason();
+
+} // namespace zrfile
