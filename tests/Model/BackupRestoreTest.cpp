@@ -199,6 +199,15 @@ QByteArray withMethod(const QByteArray &archive, const QByteArray &name, quint16
     return withHeaderField(archive, name, 8, 10, method, 2);
 }
 
+// Entry `from` renamed to `to` of the same length in both its headers (how an archive made
+// elsewhere carries a name that cannot be given to the writer, such as one holding a NUL).
+QByteArray withEntryRenamed(QByteArray archive, const QByteArray &from, const QByteArray &to)
+{
+    if (from.size() != to.size() || archive.count(from) != 2)
+        return {};
+    return archive.replace(from, to);
+}
+
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
 {
     auto model = ZRM_Model::newDataSet(QStringLiteral("1.0.0"));
@@ -1164,6 +1173,35 @@ TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
     EXPECT_EQ(store->appData, modelBefore);
     EXPECT_EQ(store->serializeAppData(), dataSetBefore);
     EXPECT_EQ(store->chartZrLogArray.size(), 3);
+}
+
+// A name holding a NUL would be cut there by the system: "DOC-1.jpg\0…" written over the photo
+// "DOC-1.jpg", neither set aside first nor put back when the restore fails after it.
+TEST_F(BackupFixture, RestoreWritesNoEntryWhoseNameHoldsANul)
+{
+    for (const bool saveFails : {false, true}) {
+        SCOPED_TRACE(saveFails ? "save fails" : "save succeeds");
+        fillDataFolder();
+        const QString path = m_root.path() + "/nul.zip";
+        makeArchive(path, {{"appdata.json", validJson()}, {"DOC-1.jpg#evil", "over the photo"}, {"new.jpg", "new"}});
+        const QByteArray bytes = withEntryRenamed(kavlo::test::fileBytes(path), "DOC-1.jpg#evil", QByteArray("DOC-1.jpg\0evil", 14));
+        ASSERT_FALSE(bytes.isEmpty());
+        writeFile(path, bytes);
+        if (saveFails) {
+            QFile::remove(dataFile());
+            QDir().mkpath(dataFile());
+        }
+        const Files before = snapshot(m_root.path());
+
+        const auto failure = store->restoreFromFilePath(path);
+        EXPECT_EQ(failure.has_value(), saveFails);
+        EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo bytes");
+        if (saveFails)
+            EXPECT_EQ(snapshot(m_root.path()), before);
+        else
+            EXPECT_EQ(kavlo::test::fileBytes(folder + "/new.jpg"), "new");
+        QDir(folder).removeRecursively();
+    }
 }
 
 // The program killed while a restore saves its data set, after the restored files moved in: the
