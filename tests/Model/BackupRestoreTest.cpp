@@ -208,6 +208,34 @@ QByteArray withEntryRenamed(QByteArray archive, const QByteArray &from, const QB
     return archive.replace(from, to);
 }
 
+// `copies` more central headers for entry `name`, named `name` with a two-digit number in place of
+// its last two characters, all pointing at its one packed run: a few bytes that unpack many times.
+QByteArray withNamesSharingTheBytesOf(QByteArray archive, const QByteArray &name, int copies)
+{
+    auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
+    auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
+    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
+        const qsizetype nameLength = qsizetype(get(at + 28, 2));
+        if (archive.mid(at + 46, nameLength) != name)
+            continue;
+        const QByteArray header = archive.mid(at, 46 + nameLength + qsizetype(get(at + 30, 2)) + qsizetype(get(at + 32, 2)));
+        const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+        QByteArray added;
+        for (int i = 1; i <= copies; ++i) {
+            QByteArray copy = header;
+            copy.replace(46 + nameLength - 2, 2, QByteArray::number(i).rightJustified(2, '0'));
+            added += copy;
+        }
+        archive.insert(end, added);
+        const qsizetype newEnd = end + added.size();
+        put(newEnd + 8, get(newEnd + 8, 2) + quint64(copies), 2);
+        put(newEnd + 10, get(newEnd + 10, 2) + quint64(copies), 2);
+        put(newEnd + 12, get(newEnd + 12, 4) + quint64(added.size()), 4);
+        return archive;
+    }
+    return {};
+}
+
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
 {
     auto model = ZRM_Model::newDataSet(QStringLiteral("1.0.0"));
@@ -1028,7 +1056,7 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 namespace {
 
 enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize,
-                    DataSetInLzma, PhotoInDeflate64, FilmOfNineGigabytes };
+                    DataSetInLzma, PhotoInDeflate64, FilmOfNineGigabytes, SharedBytes };
 
 struct FailureCase
 {
@@ -1091,6 +1119,8 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
             bytes = withMethod(bytes, "DOC-1.jpg", 9);
         if (c.damage == Damage::FilmOfNineGigabytes)
             bytes = withZip64StatedSizes(bytes, "film.mp4", quint64(9) << 30);
+        if (c.damage == Damage::SharedBytes)
+            bytes = withNamesSharingTheBytesOf(bytes, "zeros-00.bin", 40);
         ASSERT_FALSE(bytes.isEmpty());
         writeFile(path, bytes);
     }
@@ -1149,6 +1179,10 @@ INSTANTIATE_TEST_SUITE_P(
         // read (and found here to lack the bytes its size states), not refused for its size.
         FailureCase{"FilmOfNineGigabytesStated", {{"appdata.json", validJson()}, {"film.mp4", "frames"}},
                     Damage::FilmOfNineGigabytes, "\"film.mp4\" of the archive is damaged"},
+        // Forty names for one run of packed zeros: each entry within the limits, all of them
+        // together far beyond what the archive holds.
+        FailureCase{"EntriesSharingTheirBytes", {{"appdata.json", validJson()}, {"zeros-00.bin", QByteArray(1 << 20, '\0')}},
+                    Damage::SharedBytes, "its entries \"zeros-00.bin\" and \"zeros-"},
         FailureCase{"MissingSubfolder",
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"photos/x.jpg", "x"}}, Damage::None,
                     "photos"},
