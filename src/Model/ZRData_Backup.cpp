@@ -34,6 +34,8 @@
 #include <limits>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A restore unpacks into a working folder of this name inside the data folder (the X's made
@@ -134,6 +136,13 @@ bool renameOver(const QString &from, const QString &to, int *errorNumber = nullp
     if (code && errorNumber)
         *errorNumber = code.value();
     return !code;
+}
+
+// A file that is there (links followed) and is no regular file.
+bool isSpecialFile(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 bool existsOrLinks(const QString &path)
@@ -370,6 +379,12 @@ std::optional<QString> ZRData::backupToFilePath(const QString &path, QStringList
         // Nor a photo or document that a swap cut short left under its working name.
         if (zrwrite::isStagingFileName(it.fileName()))
             continue;
+        // Nor a pipe, socket or device reached through a link: no data of ours, and reading one
+        // would wait for a writer, or never end.
+        if (isSpecialFile(file)) {
+            qWarning("Backup: \"%s\" is not a regular file; left out", qPrintable(file));
+            continue;
+        }
         if (std::any_of(leftovers.cbegin(), leftovers.cend(),
                         [&absolute](const QString &leftover) { return isInside(absolute, leftover); }))
             continue;

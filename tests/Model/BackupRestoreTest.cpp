@@ -16,12 +16,18 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
+#include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -744,6 +750,38 @@ TEST_F(BackupFixture, UnreadableFilesAreLeftOutAndListed)
 
     // The archive restores.
     ASSERT_EQ(store->restoreFromFilePath(archive()), std::nullopt);
+}
+
+// A link in the data folder to a pipe would hold the backup for ever, waiting for a writer,
+// behind an overlay that cannot be closed: only regular files are taken in.
+TEST_F(BackupFixture, BackupLeavesOutPipesReachedThroughLinks)
+{
+    fillDataFolder();
+    const QString pipe = m_root.path() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, folder + "/pipe.jpg"));
+    // Should the backup wait on the pipe, a writer that comes and goes lets it go on.
+    auto ended = std::make_shared<std::promise<void>>();
+    std::atomic<bool> waited{false};
+    std::thread watchdog([&waited, pipe, done = ended->get_future()] {
+        if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+            return;
+        waited = true;
+        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    });
+
+    QStringList unreadable;
+    const auto failure = store->backupToFilePath(archive(), &unreadable);
+    ended->set_value();
+    watchdog.join();
+    EXPECT_FALSE(waited);
+    ASSERT_EQ(failure, std::nullopt);
+    EXPECT_EQ(unreadable, QStringList());
+    const QStringList names = entryNames(archive());
+    EXPECT_FALSE(names.contains("pipe.jpg"));
+    EXPECT_TRUE(names.contains("DOC-1.jpg"));
 }
 
 // A backup's data set may be large; the restore holds it once while it is parsed (a shared
