@@ -915,6 +915,12 @@ bool ZRZipReader::open(const QString &path, QString *error)
             *error = zrText("The file \"%1\" is not a zip archive, or it is damaged.").arg(fileName);
         return false;
     };
+    // Opening a named pipe waits for a writer that never comes; a device may never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
+        if (error)
+            *error = zrText("The file \"%1\" could not be opened: it is a pipe, a socket or a device, not a file.").arg(fileName);
+        return false;
+    }
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadOnly)) {
         if (error)

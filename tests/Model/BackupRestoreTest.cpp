@@ -242,6 +242,27 @@ QByteArray withNamesSharingTheBytesOf(QByteArray archive, const QByteArray &name
     return {};
 }
 
+// Runs `work`; should it wait on the named pipe `pipe` for half a minute, a writer that comes and
+// goes lets it go on. True when it had to.
+template<class Work>
+bool waitedOnPipe(const QString &pipe, Work work)
+{
+    std::promise<void> ended;
+    std::atomic<bool> waited{false};
+    std::thread watchdog([&waited, pipe, done = ended.get_future()] {
+        if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+            return;
+        waited = true;
+        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    });
+    work();
+    ended.set_value();
+    watchdog.join();
+    return waited;
+}
+
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
 {
     auto model = ZRM_Model::newDataSet(QStringLiteral("1.0.0"));
@@ -760,23 +781,9 @@ TEST_F(BackupFixture, BackupLeavesOutPipesReachedThroughLinks)
     const QString pipe = m_root.path() + "/pipe";
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(pipe, folder + "/pipe.jpg"));
-    // Should the backup wait on the pipe, a writer that comes and goes lets it go on.
-    auto ended = std::make_shared<std::promise<void>>();
-    std::atomic<bool> waited{false};
-    std::thread watchdog([&waited, pipe, done = ended->get_future()] {
-        if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
-            return;
-        waited = true;
-        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-    });
-
     QStringList unreadable;
-    const auto failure = store->backupToFilePath(archive(), &unreadable);
-    ended->set_value();
-    watchdog.join();
-    EXPECT_FALSE(waited);
+    std::optional<QString> failure;
+    EXPECT_FALSE(waitedOnPipe(pipe, [&] { failure = store->backupToFilePath(archive(), &unreadable); }));
     ASSERT_EQ(failure, std::nullopt);
     EXPECT_EQ(unreadable, QStringList());
     const QStringList names = entryNames(archive());
@@ -1312,6 +1319,23 @@ TEST_F(BackupFixture, RestoreKilledBeforeItsDataFileIsWrittenIsUndoneAtTheNextLo
     EXPECT_EQ(again.serializeAppData(), dataSetBefore);
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo bytes");
     EXPECT_EQ(snapshot(folder), before);
+}
+
+// A named pipe chosen as the archive would hold the restore for ever, waiting for a writer.
+TEST_F(BackupFixture, RestoreFromANamedPipeSaysItIsNoFile)
+{
+    fillDataFolder();
+    const QString pipe = m_root.path() + "/backup.zip";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const Files before = snapshot(folder);
+    const QByteArray dataSetBefore = store->serializeAppData();
+
+    std::optional<QString> failure;
+    EXPECT_FALSE(waitedOnPipe(pipe, [&] { failure = store->restoreFromFilePath(pipe); }));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains("\"backup.zip\" could not be opened: it is a pipe")) << failure->toStdString();
+    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_EQ(store->serializeAppData(), dataSetBefore);
 }
 
 // A data folder that takes no new file (read-only): the message names that folder, not the one
