@@ -77,8 +77,12 @@ constexpr qint64 kMaxFileBytes = std::numeric_limits<qint64>::max();
 
 // Entries never written into the data folder: the data set itself, the data file (the restored
 // data set is saved over it instead), the Finder's litter, and names that would leave the folder.
+// A name with a NUL is none a file can have: the system would cut it there and write over the
+// file of the shorter name, unseen by the checks on the whole one.
 bool isRestorableName(const QString &name)
 {
+    if (name.contains(QChar(0)))
+        return false;
     if (name == ZRData::BACKUP_JSON_FILE_NAME() || name == QLatin1String(".DS_Store")
         || name.contains(QLatin1String("__MACOSX/")) || name.startsWith(QLatin1Char('/'))
         || name.endsWith(QLatin1Char('/')))

@@ -25,9 +25,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -861,6 +864,28 @@ bool readCentralHeader(QIODevice &file, quint64 headerAt, quint64 &size, quint64
     return false;
 }
 
+// Two entries whose bytes overlap, if any: each entry takes at least its local header's fixed part
+// and its packed bytes from where its local header lies.
+std::optional<std::pair<qsizetype, qsizetype>> overlappingEntries(const QList<ZRZipReader::Entry> &entries,
+                                                                  const QList<quint64> &localHeaders)
+{
+    constexpr quint64 kLocalHeaderSize = 30;
+    QList<qsizetype> order(entries.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+              [&localHeaders](qsizetype a, qsizetype b) { return localHeaders.at(a) < localHeaders.at(b); });
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        const qsizetype before = order.at(i - 1);
+        const qsizetype after = order.at(i);
+        const quint64 start = localHeaders.at(before);
+        const quint64 taken = kLocalHeaderSize + entries.at(before).compressedSize;
+        // Written so that a forged size cannot wrap around.
+        if (localHeaders.at(after) - start < taken)
+            return std::make_pair(before, after);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 struct ZRZipReader::Private
@@ -963,6 +988,14 @@ bool ZRZipReader::open(const QString &path, QString *error)
         && !(global.number_entry == 0xFFFF && d->entries.size() >= 0xFFFF
              && endsCentralDirectory(d->file, nextHeaderAt)))
         return damaged();
+    // Entries whose bytes overlap (many names for one packed run) unpack many times what the
+    // archive holds, past any limit on one entry: a trap no zip program makes.
+    if (const auto shared = overlappingEntries(d->entries, d->localHeaders)) {
+        if (error)
+            *error = zrText("The file \"%1\" is damaged: its entries \"%2\" and \"%3\" share their bytes.")
+                         .arg(fileName, d->entries.at(shared->first).name, d->entries.at(shared->second).name);
+        return false;
+    }
     return true;
 }
 

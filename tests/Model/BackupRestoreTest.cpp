@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -200,6 +202,43 @@ QByteArray withZip64StatedSizes(QByteArray archive, const QByteArray &name, quin
 QByteArray withMethod(const QByteArray &archive, const QByteArray &name, quint16 method)
 {
     return withHeaderField(archive, name, 8, 10, method, 2);
+}
+
+// Entry `from` renamed to `to` of the same length in both its headers (how an archive made
+// elsewhere carries a name that cannot be given to the writer, such as one holding a NUL).
+QByteArray withEntryRenamed(QByteArray archive, const QByteArray &from, const QByteArray &to)
+{
+    if (from.size() != to.size() || archive.count(from) != 2)
+        return {};
+    return archive.replace(from, to);
+}
+
+// `copies` more central headers for entry `name`, named `name` with a two-digit number in place of
+// its last two characters, all pointing at its one packed run: a few bytes that unpack many times.
+QByteArray withNamesSharingTheBytesOf(QByteArray archive, const QByteArray &name, int copies)
+{
+    auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
+    auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
+    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
+        const qsizetype nameLength = qsizetype(get(at + 28, 2));
+        if (archive.mid(at + 46, nameLength) != name)
+            continue;
+        const QByteArray header = archive.mid(at, 46 + nameLength + qsizetype(get(at + 30, 2)) + qsizetype(get(at + 32, 2)));
+        const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+        QByteArray added;
+        for (int i = 1; i <= copies; ++i) {
+            QByteArray copy = header;
+            copy.replace(46 + nameLength - 2, 2, QByteArray::number(i).rightJustified(2, '0'));
+            added += copy;
+        }
+        archive.insert(end, added);
+        const qsizetype newEnd = end + added.size();
+        put(newEnd + 8, get(newEnd + 8, 2) + quint64(copies), 2);
+        put(newEnd + 10, get(newEnd + 10, 2) + quint64(copies), 2);
+        put(newEnd + 12, get(newEnd + 12, 4) + quint64(added.size()), 4);
+        return archive;
+    }
+    return {};
 }
 
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
@@ -1078,7 +1117,7 @@ TEST_F(BackupFixture, RestoreWritesNoLogFileButKeepsADocumentOfThatKind)
 namespace {
 
 enum class Damage { None, NotAZip, Truncated, CorruptEntry, HugeStatedSize, InflatedStatedSize, FileInflatedStatedSize, SmallStatedSize,
-                    DataSetInLzma, PhotoInDeflate64, FilmOfNineGigabytes };
+                    DataSetInLzma, PhotoInDeflate64, FilmOfNineGigabytes, SharedBytes };
 
 struct FailureCase
 {
@@ -1141,6 +1180,8 @@ TEST_P(RestoreFailure, LeavesDataFolderAndDataSetAsTheyWere)
             bytes = withMethod(bytes, "DOC-1.jpg", 9);
         if (c.damage == Damage::FilmOfNineGigabytes)
             bytes = withZip64StatedSizes(bytes, "film.mp4", quint64(9) << 30);
+        if (c.damage == Damage::SharedBytes)
+            bytes = withNamesSharingTheBytesOf(bytes, "zeros-00.bin", 40);
         ASSERT_FALSE(bytes.isEmpty());
         writeFile(path, bytes);
     }
@@ -1199,6 +1240,10 @@ INSTANTIATE_TEST_SUITE_P(
         // read (and found here to lack the bytes its size states), not refused for its size.
         FailureCase{"FilmOfNineGigabytesStated", {{"appdata.json", validJson()}, {"film.mp4", "frames"}},
                     Damage::FilmOfNineGigabytes, "\"film.mp4\" of the archive is damaged"},
+        // Forty names for one run of packed zeros: each entry within the limits, all of them
+        // together far beyond what the archive holds.
+        FailureCase{"EntriesSharingTheirBytes", {{"appdata.json", validJson()}, {"zeros-00.bin", QByteArray(1 << 20, '\0')}},
+                    Damage::SharedBytes, "its entries \"zeros-00.bin\" and \"zeros-"},
         FailureCase{"MissingSubfolder",
                     {{"appdata.json", validJson()}, {"new.jpg", "new"}, {"photos/x.jpg", "x"}}, Damage::None,
                     "photos"},
@@ -1223,6 +1268,35 @@ TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
     EXPECT_EQ(store->appData, modelBefore);
     EXPECT_EQ(store->serializeAppData(), dataSetBefore);
     EXPECT_EQ(store->chartZrLogArray.size(), 3);
+}
+
+// A name holding a NUL would be cut there by the system: "DOC-1.jpg\0…" written over the photo
+// "DOC-1.jpg", neither set aside first nor put back when the restore fails after it.
+TEST_F(BackupFixture, RestoreWritesNoEntryWhoseNameHoldsANul)
+{
+    for (const bool saveFails : {false, true}) {
+        SCOPED_TRACE(saveFails ? "save fails" : "save succeeds");
+        fillDataFolder();
+        const QString path = m_root.path() + "/nul.zip";
+        makeArchive(path, {{"appdata.json", validJson()}, {"DOC-1.jpg#evil", "over the photo"}, {"new.jpg", "new"}});
+        const QByteArray bytes = withEntryRenamed(kavlo::test::fileBytes(path), "DOC-1.jpg#evil", QByteArray("DOC-1.jpg\0evil", 14));
+        ASSERT_FALSE(bytes.isEmpty());
+        writeFile(path, bytes);
+        if (saveFails) {
+            QFile::remove(dataFile());
+            QDir().mkpath(dataFile());
+        }
+        const Files before = snapshot(m_root.path());
+
+        const auto failure = store->restoreFromFilePath(path);
+        EXPECT_EQ(failure.has_value(), saveFails);
+        EXPECT_EQ(kavlo::test::fileBytes(folder + "/DOC-1.jpg"), "photo bytes");
+        if (saveFails)
+            EXPECT_EQ(snapshot(m_root.path()), before);
+        else
+            EXPECT_EQ(kavlo::test::fileBytes(folder + "/new.jpg"), "new");
+        QDir(folder).removeRecursively();
+    }
 }
 
 // The program killed while a restore saves its data set, after the restored files moved in: the
