@@ -6,13 +6,13 @@
 #include "Model/ZRRecordSchemas.h"
 #include "Model/ZRRestoreLeftovers.h"
 #include "Model/ZRText.h"
+#include "Model/ZRUserFolders.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 
@@ -75,7 +75,7 @@ QString ZRData::GetUUID()
 QString ZRData::dataFolder() const
 {
     const QString folder = m_dataFolderOverride.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + kDataFolderName
+        ? zrfolders::documentsFolder() + QLatin1Char('/') + kDataFolderName
         : m_dataFolderOverride;
     // Parents are made too: a new account may have no Documents folder yet. A failure here
     // shows up as the failed write that follows.
