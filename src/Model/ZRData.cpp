@@ -144,6 +144,11 @@ ZRData::DecodedData ZRData::decodeDataFile(std::atomic<int> *progress) const
             decoded.noFile = true;
         return decoded;
     }
+    // The reader's own words for it ("file to open is a directory") say neither which nor what.
+    if (file.isDir()) {
+        decoded.failure = zrText("\"%1\" is a folder, not a file.").arg(QDir::toNativeSeparators(path));
+        return decoded;
+    }
     ImportModel reader;
     decoded.model = reader.open(path, &decoded.failure, progress);
     if (decoded.model)

@@ -109,6 +109,18 @@ TEST_F(StoreFixture, ADataFolderLinkedToAMissingFolderIsALoadFailureNotAFreshSta
     }
 }
 
+// A folder in the data file's place (made by hand, or by an unpacked archive) is named as one; it
+// stays as it is, whatever it holds.
+TEST_F(StoreFixture, AFolderInTheDataFilesPlaceIsALoadFailureThatSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFile()));
+    const auto failure = store->adoptDecodedData(store->decodeDataFile());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(*failure, QString("\"%1\" is a folder, not a file.").arg(dataFile()));
+    EXPECT_TRUE(store->saveData(false).has_value());
+    EXPECT_TRUE(QFileInfo(dataFile()).isDir());
+}
+
 // A data file whose items are not a list (written by a later version, or by hand) is not read as
 // a data set without items, which the next save would write over it: it is a load failure, and
 // the file stays as it is.
