@@ -5,6 +5,7 @@
 #include "App/ZRSingleInstance.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRUserFolders.h"
 #include "Model/ZRWriteFailures.h"
 #include "ViewControllers/Inventory/BulkImportPanelVC.h"
 #include "Views/ZRImages.h"
@@ -17,8 +18,10 @@
 
 int main(int argc, char *argv[])
 {
-    // Before any thread: TZ is added to the environment while no thread can be reading it.
+    // Before any thread: TZ (and HOME, when unset) are added to the environment while no thread
+    // can be reading it.
     zrdate::keepLocalZoneLoaded();
+    zrfolders::settleHomeFolder();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kavlo"));
     QCoreApplication::setApplicationName(QStringLiteral("Kavlo"));

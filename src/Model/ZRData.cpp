@@ -6,13 +6,13 @@
 #include "Model/ZRRecordSchemas.h"
 #include "Model/ZRRestoreLeftovers.h"
 #include "Model/ZRText.h"
+#include "Model/ZRUserFolders.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 
@@ -33,6 +33,19 @@ double timestampOf(const ZRM_ZRLogPtr &log)
 {
     // A snapshot without TS sorts as the smallest.
     return log && !log->TS.isNull() ? log->TS.toDouble() : -std::numeric_limits<double>::infinity();
+}
+
+// The link on the way to `folder` (the folder itself or one above it) that points to nothing,
+// or an empty text when there is none.
+QString missingLinkAbove(const QString &folder)
+{
+    for (QFileInfo step(folder); !step.exists(); step = QFileInfo(step.absolutePath())) {
+        if (step.isSymLink())
+            return step.absoluteFilePath();
+        if (step.isRoot() || step.absolutePath() == step.absoluteFilePath())
+            break;
+    }
+    return QString();
 }
 
 } // namespace
@@ -62,7 +75,7 @@ QString ZRData::GetUUID()
 QString ZRData::dataFolder() const
 {
     const QString folder = m_dataFolderOverride.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + kDataFolderName
+        ? zrfolders::documentsFolder() + QLatin1Char('/') + kDataFolderName
         : m_dataFolderOverride;
     // Parents are made too: a new account may have no Documents folder yet. A failure here
     // shows up as the failed write that follows.
@@ -118,11 +131,22 @@ ZRData::DecodedData ZRData::decodeDataFile(std::atomic<int> *progress) const
     if (!file.exists()) {
         // A link to a file that is not there (a drive or a synced folder not yet mounted) is no
         // fresh start: the inventory is elsewhere, and a data set saved here would hide it.
+        // The same holds for a data folder (or a Documents folder) that is such a link.
         if (file.isSymLink())
             decoded.failure = zrText("The data file is a link to \"%1\", which cannot be found.")
                                   .arg(QDir::toNativeSeparators(file.symLinkTarget()));
+        else if (const QString link = missingLinkAbove(file.absolutePath()); !link.isEmpty())
+            decoded.failure = zrText("The data folder cannot be found: \"%1\" is a link to \"%2\", which is not "
+                                     "there. Connect the drive or the folder it points to, then start Kavlo again.")
+                                  .arg(QDir::toNativeSeparators(link),
+                                       QDir::toNativeSeparators(QFileInfo(link).symLinkTarget()));
         else
             decoded.noFile = true;
+        return decoded;
+    }
+    // The reader's own words for it ("file to open is a directory") say neither which nor what.
+    if (file.isDir()) {
+        decoded.failure = zrText("\"%1\" is a folder, not a file.").arg(QDir::toNativeSeparators(path));
         return decoded;
     }
     ImportModel reader;

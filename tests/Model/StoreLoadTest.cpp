@@ -65,6 +65,62 @@ TEST_F(StoreFixture, ADataFileLinkedToAMissingFileIsALoadFailureNotAFreshStart)
     EXPECT_EQ(store->appData->assetscat.size(), 1);
 }
 
+// The same for a data folder, or the Documents folder above it, that is a link to a folder not
+// there: the store says which link points where, writes nothing, and reads the data set once the
+// folder is back.
+TEST_F(StoreFixture, ADataFolderLinkedToAMissingFolderIsALoadFailureNotAFreshStart)
+{
+    struct Case
+    {
+        const char *name;
+        QString link;       // made as a link to `target`
+        QString dataFolder; // the store's folder, the link itself or below it
+    };
+    const QString drive = m_root.path() + "/drive";
+    const QString target = drive + "/kavlo";
+    const Case cases[] = {
+        {"the data folder", m_root.path() + "/kavlo", m_root.path() + "/kavlo"},
+        {"the Documents folder", m_root.path() + "/Documents", m_root.path() + "/Documents/kavlo"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(drive).removeRecursively();
+        ASSERT_TRUE(QFile::link(c.link == c.dataFolder ? target : drive, c.link));
+        ZRData linked(c.dataFolder);
+        kavlo::test::PostRecorder spy;
+        const auto failure = linked.adoptDecodedData(linked.decodeDataFile());
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_TRUE(failure->contains(QString("\"%1\" is a link to \"%2\"").arg(c.link, c.link == c.dataFolder ? target : drive)))
+            << failure->toStdString();
+        EXPECT_EQ(spy.countOf("dataReFetched"), 0);
+        EXPECT_TRUE(linked.saveData(false).has_value());
+        EXPECT_FALSE(QFileInfo::exists(drive));
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+
+        // Back, the folder's data file is read through the link.
+        ASSERT_TRUE(QDir().mkpath(target));
+        QFile file(target + "/appdatafile.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"version":"1","a_cat":[{"ID":"A"}]})");
+        file.close();
+        EXPECT_FALSE(linked.adoptDecodedData(linked.decodeDataFile()).has_value());
+        EXPECT_EQ(linked.appData->assetscat.size(), 1);
+        QFile::remove(c.link);
+    }
+}
+
+// A folder in the data file's place (made by hand, or by an unpacked archive) is named as one; it
+// stays as it is, whatever it holds.
+TEST_F(StoreFixture, AFolderInTheDataFilesPlaceIsALoadFailureThatSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFile()));
+    const auto failure = store->adoptDecodedData(store->decodeDataFile());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(*failure, QString("\"%1\" is a folder, not a file.").arg(dataFile()));
+    EXPECT_TRUE(store->saveData(false).has_value());
+    EXPECT_TRUE(QFileInfo(dataFile()).isDir());
+}
+
 // A data file whose items are not a list (written by a later version, or by hand) is not read as
 // a data set without items, which the next save would write over it: it is a load failure, and
 // the file stays as it is.
