@@ -8,6 +8,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -140,6 +141,7 @@ GenericSelectionVC::GenericSelectionVC(const Variant &variant, QWidget *parent)
     layout->addLayout(buttons);
 
     setFocusProxy(mainTableView);
+    connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this, &GenericSelectionVC::showLateImage);
     reloadData();
     resize(320, 420);
 }
@@ -239,13 +241,23 @@ QWidget *GenericSelectionVC::viewForTableColumn(ZRViewBasedTableView *table, int
     if (multiSelect)
         cell->selectCtl->setChecked(record->isSelected);
 
+    showAvatar(cell, *record);
+    return cell;
+}
+
+void GenericSelectionVC::showAvatar(GenericSelCellView *cell, const GenericSelectionRecord &record)
+{
+    // A picture still being read shows as a record without one until it comes.
+    const QImage image = record.image.isNull() && !record.imagePath.isEmpty()
+                             ? ZRThumbnailCache::shared().thumbnail(record.imagePath)
+                             : record.image;
     DXAvatarImageView *avatar = cell->photoField;
     avatar->setImage(QImage());
     if (Radius > 0)
         avatar->setBorderRadius(Radius);
-    if (!record->image.isNull()) {
+    if (!image.isNull()) {
         avatar->setAVImage(QImage(), true);
-        avatar->setAVImage(record->image, false);
+        avatar->setAVImage(image, false);
     } else {
         avatar->setAVImage(QImage(), true);
         avatar->setAVImage(ZRImages::image(unknownImageName), true);
@@ -253,8 +265,19 @@ QWidget *GenericSelectionVC::viewForTableColumn(ZRViewBasedTableView *table, int
     avatar->setBorderWidth(BorderWidth);
     avatar->setBorderColor(AvatarBorder);
     // Cells are reused, so the flag is set both ways.
-    avatar->setVisible(m_variant.placeholderAlwaysShown || !(record->image.isNull() && BorderWidth == 0));
-    return cell;
+    avatar->setVisible(m_variant.placeholderAlwaysShown || !(image.isNull() && BorderWidth == 0));
+}
+
+void GenericSelectionVC::showLateImage(const QString &path)
+{
+    const QList<GenericSelectionRecordPtr> shown = shownRecords();
+    for (int row = 0; row < shown.size(); ++row) {
+        const GenericSelectionRecordPtr &record = shown.at(row);
+        if (!record || !record->image.isNull() || record->imagePath != path)
+            continue;
+        if (GenericSelCellView *cell = cellAtRow(row))
+            showAvatar(cell, *record);
+    }
 }
 
 void GenericSelectionVC::searchAction()

@@ -39,6 +39,9 @@ public:
     QString name;     // the row's title, and what the search matches
     QString subtitle; // the second line
     QImage image;     // the avatar; null for none
+    // Where the avatar is read from when `image` is null: only once the row comes into sight, off
+    // the GUI thread, so a picker of thousands of pictured records opens at once.
+    QString imagePath;
     bool isSelected = false;
     QVariant obj;     // the model object, for the caller's use
 };
@@ -152,6 +155,9 @@ protected:
 
 private:
     void post(const QString &name);
+    void showAvatar(GenericSelCellView *cell, const GenericSelectionRecord &record);
+    // A picture read off the GUI thread: the rows in sight waiting for `path` show it.
+    void showLateImage(const QString &path);
 
     Variant m_variant;
     QString m_searchText;

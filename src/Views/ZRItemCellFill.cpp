@@ -11,6 +11,7 @@
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace zritemcell {
 
@@ -38,6 +39,32 @@ QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item)
         if (document && zrstore::sameText(document->itemID, item.ID) && !document->thumbnail.isEmpty())
             return document->thumbnail;
     return QString();
+}
+
+QStringList thumbnailPaths(const ZRData &store, const QList<QV_InventoryItemPtr> &items)
+{
+    QHash<QString, QString> byDocument; // the first document of each ID: its thumbnail
+    QHash<QString, QString> byItem;     // the first thumbnail among each item's documents
+    if (store.appData)
+        for (const auto &document : store.appData->documents) {
+            if (!document)
+                continue;
+            if (!document->ID.isNull() && !byDocument.contains(document->ID))
+                byDocument.insert(document->ID, document->thumbnail);
+            if (!document->itemID.isNull() && !document->thumbnail.isEmpty() && !byItem.contains(document->itemID))
+                byItem.insert(document->itemID, document->thumbnail);
+        }
+    QStringList paths;
+    paths.reserve(items.size());
+    for (const QV_InventoryItemPtr &item : items) {
+        if (!item || !store.appData)
+            paths << QString();
+        else if (!item->PrimaryDocumentID.isEmpty())
+            paths << byDocument.value(item->PrimaryDocumentID);
+        else
+            paths << (item->ID.isNull() ? QString() : byItem.value(item->ID));
+    }
+    return paths;
 }
 
 void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, const QV_InventoryItem &item)

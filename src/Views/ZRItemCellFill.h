@@ -5,6 +5,7 @@
 #include "Views/ZRViewBasedTableView.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class DXAvatarImageView;
 class QImage;
@@ -23,6 +24,9 @@ inline constexpr const char *kThumbnailPathProperty = "kavloThumbnailPath";
 // The document whose thumbnail stands for the item: its primary document, else its first
 // document with a thumbnail. A primary document without a thumbnail gives none.
 QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item);
+// The same for each of `items` (null for a null entry), with one pass over the documents: for a
+// list of thousands of items, where a search of the documents for each would take seconds.
+QStringList thumbnailPaths(const ZRData &store, const QList<QV_InventoryItemPtr> &items);
 
 // Shows the thumbnail at `path` in `view` of `cell`: from the cache at once, otherwise cleared
 // until it is read off the GUI thread; the cell is marked as waiting for it.

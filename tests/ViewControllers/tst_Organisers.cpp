@@ -32,6 +32,7 @@
 #include "Views/ZRThumbnailCache.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -613,6 +614,45 @@ private Q_SLOTS:
         const ZRM_ModelPtr saved = reread();
         QVERIFY(saved);
         QVERIFY(saved->assetscat.first()->locationID.isEmpty());
+    }
+
+    // The item editor beside the categories showed a category renamed meanwhile by its old name
+    // and did not offer one added meanwhile.
+    void anItemEditorOpenWhileCategoriesChangeOffersThemAsTheyAreNow()
+    {
+        model().rooms << named<ZRM_Rooms>("Garage") << named<ZRM_Rooms>("Kitchen");
+        auto drill = addItem("drill", 80);
+        drill->roomID = "ID-GARAGE";
+        RoomsVC &rooms = show<RoomsVC>();
+        clickRow(rooms.mainTableView, 0);
+        clickRow(rooms.itemsTableView, 0);
+        rooms.editItemMenu->trigger();
+        auto *itemEditor = kavlo::test::contentOf<EditAssetCategoryViewController>(rooms.editItemPopover());
+        QVERIFY(itemEditor);
+        QCOMPARE(itemEditor->roomNamesPopup->currentText(), QString("Garage"));
+
+        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
+        QVERIFY(recordEditor());
+        recordEditor()->nameCtl->setText("Workshop");
+        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+        QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
+        QVERIFY(recordEditor());
+        recordEditor()->nameCtl->setText("Loft");
+        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+        QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
+
+        QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
+        QComboBox *menu = itemEditor->roomNamesPopup;
+        QCOMPARE(menu->currentText(), QString("Workshop"));
+        QVERIFY(menu->findText("Loft") > 0);
+        QCOMPARE(menu->findText("Garage"), -1);
+        // The choice made stays, and is what the save stores.
+        PostRecorder posted;
+        QTest::mouseClick(itemEditor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::AssetCategorySave));
+        QCOMPARE(drill->roomID, QString("ID-GARAGE"));
     }
 
     void deletingALocationClearsItsItemsInTheDataFile()

@@ -19,6 +19,7 @@
 #include "ViewControllers/Organisers/PackingEditControl.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
 #include "ViewControllers/Organisers/TagsViewController.h"
+#include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
@@ -245,14 +246,28 @@ private Q_SLOTS:
         QTest::mouseClick(screen.addItemsBtn, Qt::LeftButton);
         GenericSelectionVC *picker = contentOf<GenericSelectionVC>(screen.selectionPopover());
         QVERIFY(picker);
-        QHash<QString, QSize> sizes;
+        // Nothing is read while the picker opens (10,000 pictured items held the screen for
+        // seconds): each row's picture comes, read off the GUI thread, as the row is in sight.
         for (const auto &record : picker->selectionRecords)
-            sizes.insert(record->name, record->image.size());
-        QCOMPARE(sizes.value("Tent"), QSize(52, 64));
-        QCOMPARE(sizes.value("Lamp"), QSize(64, 32));
-        QCOMPARE(sizes.value("Boots"), QSize(20, 30));
-        QVERIFY(sizes.value("Map").isEmpty()); // its primary document has no thumbnail
-        QVERIFY(sizes.value("stove").isEmpty());
+            QVERIFY(record->image.isNull());
+        const QStringList rows = offered(picker);
+        const auto shownPicture = [&](const QString &name) {
+            GenericSelCellView *cell = picker->cellAtRow(int(rows.indexOf(name)));
+            return cell ? cell->photoField->avImage() : QImage();
+        };
+        KAVLO_TRY_VERIFY(!shownPicture("Tent").isNull() && !shownPicture("Lamp").isNull()
+                         && !shownPicture("Boots").isNull());
+        for (const char *name : {"Tent", "Lamp"}) {
+            const QSize size = shownPicture(QString::fromLatin1(name)).size();
+            QVERIFY2(size.width() <= 128 && size.height() <= 128, name);
+        }
+        QCOMPARE(shownPicture("Tent").height(), 128);
+        QCOMPARE(shownPicture("Lamp").width(), 128);
+        QCOMPARE(shownPicture("Boots").size(), QSize(20, 30));
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(shownPicture("Map").isNull()); // its primary document has no thumbnail
+        QVERIFY(shownPicture("stove").isNull());
     }
 
     void removingAnItemTakesEveryEntryOfItAndKeepsTheRest()

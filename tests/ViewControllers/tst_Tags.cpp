@@ -15,6 +15,7 @@
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/ItemFilterVC.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -677,6 +678,59 @@ private Q_SLOTS:
         QCOMPARE(tokens->tokenFieldCell("Breakable").fillColor, TKNTokenField::tagColor("GREEN"));
         selectTag("Big");
         QCOMPARE(shownItems(), QStringList({"vase"}));
+    }
+
+    // The item editor opened from the item list stays open while tags change beside it. Its menu
+    // offered a renamed tag by its old name, and that entry made a token with no tag behind it,
+    // which the save dropped: the user saw the tag on the item and it was not stored.
+    void anItemEditorOpenWhileTagsChangeOffersThemAsTheyAreNow()
+    {
+        addTag("Camping");
+        addTag("Fragile");
+        addTag("Winter");
+        const auto tent = addItem("tent", {"TAG-CAMPING", "TAG-WINTER"});
+        TagsViewController &tags = show();
+        selectTag("Camping");
+        clickRow(tags.itemsTableView, 0);
+        tags.editItemMenu->trigger();
+        auto *itemEditor = kavlo::test::contentOf<EditAssetCategoryViewController>(tags.editItemPopover());
+        QVERIFY(itemEditor);
+        QCOMPARE(itemEditor->tokenField->objectValue(), QStringList({"Camping", "Winter"}));
+
+        selectTag("Fragile");
+        QTest::mouseClick(tags.editButtonL, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(editor());
+        editor()->nameCtl->setText("Glass");
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!tags.editObjectPopover());
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+        selectTag("Winter");
+        QTest::mouseClick(tags.deleteButtonL, Qt::LeftButton);
+        QTest::mouseClick(question()->okButton, Qt::LeftButton);
+        QVERIFY(kavlo::test::backgroundWorkDone(&tags));
+        KAVLO_TRY_VERIFY(!tags.askDeletePopover()->isShown());
+
+        QVERIFY(tags.editItemPopover() && tags.editItemPopover()->isShown());
+        QComboBox *menu = itemEditor->tokenNamesPopup;
+        QStringList offered;
+        for (int i = 0; i < menu->count(); ++i)
+            offered << menu->itemText(i);
+        QCOMPARE(offered, QStringList({"Camping", "Glass"}));
+        // The deleted tag's token goes, as the save would drop it.
+        QCOMPARE(itemEditor->tokenField->objectValue(), QStringList({"Camping"}));
+        menu->setFocus();
+        QTest::keyClick(menu, Qt::Key_End);
+        QCOMPARE(menu->currentText(), QString("Glass"));
+        QTest::mouseClick(itemEditor->addTokenButton, Qt::LeftButton);
+        QCOMPARE(itemEditor->tokenField->objectValue(), QStringList({"Camping", "Glass"}));
+
+        PostRecorder posted;
+        QTest::mouseClick(itemEditor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(posted.names().contains(ZRNotification::AssetCategorySave));
+        QCOMPARE(QStringList(tent->tags), QStringList({"TAG-CAMPING", "TAG-FRAGILE"}));
+        const ZRM_ModelPtr saved = reread();
+        QVERIFY(saved);
+        QCOMPARE(QStringList(saved->assetscat.first()->tags), QStringList({"TAG-CAMPING", "TAG-FRAGILE"}));
     }
 
     void deletingATagRemovesItsIDFromEveryItemInTheDataFile()

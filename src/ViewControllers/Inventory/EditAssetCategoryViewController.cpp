@@ -131,6 +131,10 @@ EditAssetCategoryViewController::EditAssetCategoryViewController(ZRData &store, 
     ZRNotificationCenter::defaultCenter().addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) {
         const ZRM_ModelPtr data = m_store.appData;
         showFieldNames(data ? *data : ZRM_Model());
+        // A record renamed, added or deleted on the organiser screen beside the editor: chosen by
+        // its old name from a stale menu, a tag would make a token with no tag behind it, which
+        // the save drops.
+        refreshRecordMenus();
         if (isVisible())
             makeRoomForLines();
     });
@@ -609,6 +613,52 @@ void EditAssetCategoryViewController::setValues()
     // last digits alone would read as another amount.
     for (QLineEdit *field : {quantity, weight, yearMade, warrantyTerm, aField, bField, percentCtl, purchasePriceCtl})
         field->setCursorPosition(0);
+}
+
+void EditAssetCategoryViewController::refreshRecordMenus()
+{
+    const ZRM_ModelPtr data = m_store.appData;
+    const ZRM_Model empty;
+    const ZRM_Model &model = data ? *data : empty;
+    {
+        const QString chosenID = tokenNamesPopup->currentData().toString();
+        const QSignalBlocker blocker(tokenNamesPopup);
+        tokenNamesPopup->clear();
+        for (const auto &tag : model.tags)
+            if (tag)
+                tokenNamesPopup->addItem(tag->name, tag->ID);
+        tokenNamesPopup->setCurrentIndex(std::max(0, tokenNamesPopup->findData(chosenID)));
+    }
+    addTokenButton->setEnabled(tokenNamesPopup->count() > 0);
+
+    // The tokens take their tags' names now; a token whose tag is gone goes, as the save would
+    // drop it. A token with no tag behind it stays as it is.
+    updateTagFieldValues();
+    ZRRecordList<ZRM_Tags> tags = ZRRecordList<ZRM_Tags>::emptyList();
+    QStringList names;
+    for (qsizetype i = 0; i < tokenFieldArray.size(); ++i) {
+        const ZRM_TagsPtr held = i < tokenObjectArray.size() ? tokenObjectArray.at(i) : nullptr;
+        if (!held) {
+            tags.append(held);
+            names.append(tokenFieldArray.at(i));
+        } else if (const ZRM_TagsPtr now = m_store.getTagFromID(held->ID)) {
+            tags.append(now);
+            names.append(now->name);
+        }
+    }
+    tokenObjectArray = tags;
+    tokenFieldArray = names;
+    showTokens();
+
+    // Each pop-up keeps the record chosen in it, found again by its ID; one that is gone leaves
+    // the first entry, as the save would store none.
+    auto refill = [](QComboBox *popup, const QString &firstEntry, const auto &records, auto &chosen) {
+        chosen = zrrecordpopup::fill(popup, firstEntry, records, chosen ? chosen->ID : QString());
+    };
+    refill(locNamesPopup, zrText(" - location undefined -"), model.locationsArray, newLocRow);
+    refill(roomNamesPopup, zrText(" - category undefined -"), model.rooms, newRoomRow);
+    refill(heirNamesPopup, zrText(" - heir undefined -"), model.contacts, newHeirRow);
+    refill(collectionNamesPopup, zrText(" - collection undefined -"), model.collections, newCollectionRow);
 }
 
 // --- Pop-ups, date, depreciation and currency ------------------------------------------------

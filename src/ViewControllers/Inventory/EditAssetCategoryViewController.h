@@ -155,6 +155,8 @@ private:
     ZRUnsavedChange m_unsaved;
     void buildForm();
     void fillMenus();
+    // The record menus and the tag tokens as the data set holds them now, with the choices kept.
+    void refreshRecordMenus();
     // The custom fields' captions and the weight unit, as the data set names them.
     void showFieldNames(const ZRM_Model &model);
     void genericSelect_Selected(const QVariant &object);

@@ -1,22 +1,12 @@
 #include "ViewControllers/Organisers/ZRPackingItemPicker.h"
 
-#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
 #include "Model/ZRText.h"
-#include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/KWTPopover.h"
 #include "Views/KWTPopoverGeometry.h"
+#include "Views/ZRItemCellFill.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
-
-namespace {
-
-// A row's picture is a small avatar: each is read at about that size, as the picker holds one
-// for every item of the data set while it is open (a stored thumbnail read whole takes some
-// 250 KB, so a quarter of a gigabyte for a thousand items).
-const QSize kRowPictureBound(64, 64);
-
-} // namespace
 
 ZRPackingItemPicker::ZRPackingItemPicker(const ZRData &store, QObject *parent) : QObject(parent), m_store(store)
 {
@@ -43,13 +33,13 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
             if (item && !shownIDs.contains(item->ID))
                 candidates << item;
     ZRPickerSettings picker;
-    picker.records =
-        zrSelectionRows(candidates, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
-                        [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
-                            const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
-                            if (!path.isEmpty())
-                                row.image = ZRImage::readUprightWithin(path, kRowPictureBound);
-                        });
+    // Each picture is read as its row comes into sight: the data set may hold thousands.
+    const QStringList paths = zritemcell::thumbnailPaths(m_store, candidates);
+    qsizetype next = 0;
+    picker.records = zrSelectionRows(candidates, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
+                                     [&paths, &next](const QV_InventoryItemPtr &, GenericSelectionRecord &row) {
+                                         row.imagePath = paths.value(next++);
+                                     });
     picker.unknownImageName = QStringLiteral("Empty");
     picker.multiSelect = true;
     picker.radius = 3;

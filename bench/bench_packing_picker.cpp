@@ -1,0 +1,113 @@
+// The item picker of the Packing List screen over 10,000 items, each with a thumbnail file on
+// disk: opening it (Add Items ...) and a keystroke in its search. Both run on the GUI thread, so
+// each has about one frame (16 ms).
+
+#include "BenchMain.h"
+#include "Model/ZRClock.h"
+#include "Model/ZRData.h"
+#include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "ViewControllers/Organisers/PackingViewController.h"
+#include "Views/GenericSelectionVC.h"
+#include "Views/KWTPopover.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kItems = 10000;
+
+struct Screen
+{
+    QTemporaryDir folder;
+    ZRData store{folder.path()};
+    PackingViewController *screen = nullptr;
+
+    Screen()
+    {
+        store.appData = std::make_shared<ZRM_Model>();
+        // A stored thumbnail's size, under a name of its own for each item (hard links).
+        QImage thumbnail(256, 256, QImage::Format_RGB32);
+        thumbnail.fill(QColor(90, 140, 200));
+        const QString first = folder.filePath(QStringLiteral("thumb-0.jpg"));
+        thumbnail.save(first, "JPEG", 85);
+        for (int i = 0; i < kItems; ++i) {
+            const QString n = QString::number(i);
+            const QV_InventoryItemPtr item = store.insertNewAssetCategory(QStringLiteral("Item ") + n, QString());
+            const QString path = folder.filePath(QStringLiteral("thumb-%1.jpg").arg(i));
+            if (i > 0)
+                std::filesystem::create_hard_link(first.toStdString(), path.toStdString());
+            const auto document = store.insertNewInventoryDocument(item->Name, QString(), QString(), path, ZRClock::now());
+            document->itemID = item->ID;
+            item->PrimaryDocumentID = document->ID;
+        }
+        store.insertNewPackingList(QStringLiteral("Camp"), QString());
+        screen = new PackingViewController(store);
+        screen->resize(1100, 640);
+        screen->show();
+        QApplication::processEvents();
+        screen->mainTableView->selectRowAlone(0);
+        QApplication::processEvents();
+    }
+    ~Screen() { delete screen; }
+
+    GenericSelectionVC *picker() const
+    {
+        KWTPopover *popover = screen->selectionPopover();
+        return popover ? qobject_cast<GenericSelectionVC *>(popover->contentViewController()) : nullptr;
+    }
+};
+
+void BM_OpenPackingItemPicker(benchmark::State &state)
+{
+    Screen shown;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        shown.screen->addItemsBtn->click();
+        QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!shown.picker())
+            state.SkipWithError("the picker did not open");
+        shown.screen->addItemsBtn->click(); // closes it
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_OpenPackingItemPicker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PackingItemPickerKeystroke(benchmark::State &state)
+{
+    Screen shown;
+    shown.screen->addItemsBtn->click();
+    QApplication::processEvents();
+    GenericSelectionVC *picker = shown.picker();
+    if (!picker) {
+        state.SkipWithError("the picker did not open");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        picker->searchField->setText(QString::number(i++ % 10)); // one keystroke in an empty field
+        QApplication::processEvents();
+        state.PauseTiming();
+        picker->searchField->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PackingItemPickerKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarksIn<QApplication>(argc, argv);
+}
