@@ -35,14 +35,6 @@ QV_InventoryItemPtr findItem(const ZRM_Model &model, const QString &id)
     return nullptr;
 }
 
-ZRM_InventoryDocumentPtr findDocument(const ZRM_Model &model, const QString &id)
-{
-    for (const auto &document : model.documents)
-        if (document && document->ID == id)
-            return document;
-    return nullptr;
-}
-
 } // namespace
 
 ZRSyncItemStore::ZRSyncItemStore(ZRData &store, Log log)
@@ -246,6 +238,10 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
         const bool itemKept = model->assetscat.contains(item);
         if (!itemKept)
             logAlive(QStringLiteral("    Item %1 was deleted meanwhile: its photos are not kept").arg(item->ID));
+        QSet<QString> documentIDs;
+        for (const auto &document : model->documents)
+            if (document)
+                documentIDs.insert(document->ID);
         bool photosWritten = true;
         for (const PhotoFiles &files : written) {
             if (files.imageFailure) {
@@ -263,8 +259,9 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
             }
             // An earlier connection of the same phone, cut while its files were written, may have
             // stored this photo meanwhile: the same photo under the same names, recorded once.
-            if (findDocument(*model, files.photo->ID))
+            if (documentIDs.contains(files.photo->ID))
                 continue;
+            documentIDs.insert(files.photo->ID);
             recordPhoto(files, *item, *model, logAlive);
         }
         saveAndReport(store, model, photosWritten, alive, log, std::move(done));
