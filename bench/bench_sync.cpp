@@ -1,13 +1,17 @@
-// The exchange with the phone: the packet built anew for every connection, and the decoding of
-// an item message that carries a phone-sized photo.
+// The exchange with the phone: the packet built anew for every connection, the decoding of an
+// item message that carries a phone-sized photo, and what the window waits for while an item of
+// many photos is stored.
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
 #include "BenchTiming.h"
 #include "Model/ImportModel.h"
 #include "Sync/Formats/SYNC_Records.h"
+#include "Sync/ZRSyncItemStore.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -92,6 +96,54 @@ static void BM_DecodeItemWithPhoto(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * message.size());
 }
 BENCHMARK(BM_DecodeItemWithPhoto)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// An item of N small photos stored into an empty data set: "stall_ms" is the longest the event
+// loop went unserved (the window stood still) until the item was saved, against "total_ms".
+static void BM_SyncItemOfManyPhotosMainThreadStall(benchmark::State &state)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    BACKSYNC_InventoryItem item;
+    item.ID = QStringLiteral("ITEM");
+    item.Name = QStringLiteral("Shoebox of prints");
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        auto photo = std::make_shared<BACKSYNC_InventoryPhoto>();
+        photo->ID = QStringLiteral("PHOTO-%1").arg(i);
+        photo->imageData.bytes = jpeg;
+        item.photos.append(photo);
+    }
+    double worstStall = -1;
+    double worstTotal = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        ZRData store(dir.path());
+        store.appData = std::make_shared<ZRM_Model>();
+        ZRSyncItemStore items(store, [](const QString &) {});
+        bool done = false;
+        state.ResumeTiming();
+        QElapsedTimer total;
+        total.start();
+        QElapsedTimer gap;
+        gap.start();
+        qint64 stall = 0;
+        items.storeItem(item, [&done](bool) { done = true; });
+        while (!done) {
+            stall = qMax(stall, gap.restart());
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        stall = qMax(stall, gap.elapsed());
+        worstStall = qMax(worstStall, double(stall));
+        worstTotal = qMax(worstTotal, double(total.elapsed()));
+    }
+    state.counters["stall_ms"] = worstStall;
+    state.counters["total_ms"] = worstTotal;
+}
+BENCHMARK(BM_SyncItemOfManyPhotosMainThreadStall)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

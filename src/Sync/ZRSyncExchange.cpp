@@ -33,6 +33,12 @@ ZRSyncExchange::ZRSyncExchange(ZRData &store, QIODevice &device, Log log, QObjec
     connect(&device, &QIODevice::readyRead, this, [this] {
         if (m_finished)
             return;
+        // Before begin() the peer waits for the packet (and the user's answer) and has nothing to
+        // say: what it sends then is read later, but does not keep it from going idle. A peer not
+        // yet allowed held the one exchange, and every phone was turned away, for as long as it
+        // sent a byte now and then.
+        if (m_state == State::Idle)
+            return;
         m_idleTimer.start(m_idleTimeoutMs);
         processInput();
     });

@@ -8,9 +8,7 @@
 #include <memory>
 
 class BACKSYNC_InventoryItem;
-class BACKSYNC_InventoryPhoto;
 class QObject;
-class QV_InventoryItem;
 class ZRData;
 
 class ZRSyncItemStore
@@ -22,18 +20,15 @@ public:
     ZRSyncItemStore(ZRData &store, Log log);
     ~ZRSyncItemStore();
 
-    // Changes the data set on the main thread, then saves it on a worker (the data store's own
-    // save: a snapshot taken here, written off this thread, newest data set wins). `done` runs on
+    // Changes the data set on the main thread, has a worker write the photos' files, records them
+    // back on the main thread, then saves on a worker (the data store's own save: a snapshot taken
+    // here, written off this thread, newest data set wins). `done` runs on
     // the main thread with whether the item was stored whole (every usable photo written), the
     // data set saved and still the one it went into (no restore replaced it); a failure is
     // logged. Not called when this store is gone before the save ends.
     void storeItem(const BACKSYNC_InventoryItem &received, Done done);
 
 private:
-    // False when the photo's image could not be written (the folder, not the photo, is at fault);
-    // a photo that cannot be used is skipped and counts as handled.
-    bool storePhoto(const BACKSYNC_InventoryPhoto &photo, QV_InventoryItem &item, const QString &folder);
-
     ZRData &m_store;
     Log m_log;
     // Lives as long as this store: a save that ends after it is gone still tells the screens,

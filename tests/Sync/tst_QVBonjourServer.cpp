@@ -1044,6 +1044,36 @@ private Q_SLOTS:
         QVERIFY(QVBonjourServer::trustedPeers().isEmpty());
     }
 
+    void untrustedPeerThatKeepsSendingIsStillCutAtTheIdleTime()
+    {
+        // Bytes before the answer do not keep the question open: the exchange is the only one,
+        // and every other phone is turned away while it lasts.
+        QSettings().remove(QVBonjourServer::kTrustLoopbackKey);
+        m_server->setIdleTimeout(400);
+        QSignalSpy asked(m_server.get(), &QVBonjourServer::peerTrustRequested);
+        QSignalSpy ended(m_server.get(), &QVBonjourServer::peerTrustRequestEnded);
+        Phone phone;
+        QVERIFY(phone.connectTo(port()));
+        KAVLO_TRY_COMPARE(asked.size(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        while (phone.socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 10000) {
+            phone.send(QByteArray(1, 'x'));
+            QTest::qWait(100); // the trickle's pace: a byte well inside the idle timeout each time
+        }
+        // Cut while it still sent, not once it stopped.
+        QVERIFY(phone.socket.state() != QAbstractSocket::ConnectedState);
+        QVERIFY(phone.waitClosed());
+        QCOMPARE(phone.socket.bytesAvailable(), 0);
+        QVERIFY(logHas(QStringLiteral("Idle for 0.4 s: Disconnecting")));
+        KAVLO_TRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0), asked.at(0).at(0));
+
+        Phone next;
+        QVERIFY(next.connectTo(port()));
+        KAVLO_TRY_COMPARE(asked.size(), 2);
+    }
+
     void refusedWhileLockedOrSwitchedOff()
     {
         bool locked = true;

@@ -1,6 +1,8 @@
-// Storing an item the phone sent: the change is saved off the main thread, and the screens are
-// told once the save is done, also when the phone has gone (and taken its store) meanwhile.
+// Storing an item the phone sent: the photos' files are written and the change is saved off the
+// main thread, and the screens are told once the save is done, also when the phone has gone (and
+// taken its store) meanwhile.
 
+#include "HeldWorkers.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
 #include "PostRecorder.h"
@@ -9,11 +11,15 @@
 #include "TestSupport.h"
 #include "TestWait.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 class tst_SyncItemStore : public QObject
 {
@@ -29,6 +35,35 @@ class tst_SyncItemStore : public QObject
         item.ID = id;
         item.Name = name;
         return item;
+    }
+
+    // An item with small photos of these IDs.
+    static BACKSYNC_InventoryItem itemWithPhotos(const QString &id, const QStringList &photoIDs)
+    {
+        BACKSYNC_InventoryItem item = phoneItem(id, QStringLiteral("With photos"));
+        QImage image(12, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        for (const QString &photoID : photoIDs) {
+            auto photo = std::make_shared<BACKSYNC_InventoryPhoto>();
+            photo->ID = photoID;
+            photo->imageData.bytes = jpeg;
+            item.photos.append(photo);
+        }
+        return item;
+    }
+
+    QString path(const QString &name) const { return m_root->path() + QStringLiteral("/kavlo/") + name; }
+
+    int documentsWithID(const QString &id) const
+    {
+        int count = 0;
+        for (const auto &document : m_store->appData->documents)
+            count += document->ID == id ? 1 : 0;
+        return count;
     }
 
 private Q_SLOTS:
@@ -77,6 +112,71 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(stored.has_value());
         QVERIFY(*stored);
         QCOMPARE(posts.countOf(ZRNotification::dataReFetched), 1);
+    }
+
+    void photoFilesAreWrittenOffTheMainThreadThenRecorded()
+    {
+        // Thousands of small photos in one message held the window still for minutes.
+        std::optional<bool> stored;
+        ZRSyncItemStore itemStore(*m_store, [](const QString &) {});
+        {
+            HeldWorkers held;
+            itemStore.storeItem(itemWithPhotos(QStringLiteral("I"), {QStringLiteral("A"), QStringLiteral("B")}),
+                                [&stored](bool ok) { stored = ok; });
+            QVERIFY(!QFileInfo::exists(path(QStringLiteral("A.JPG"))));
+            QVERIFY(!m_store->getDocumentfromID(QStringLiteral("A")));
+            QVERIFY(!stored);
+        }
+        KAVLO_TRY_VERIFY(stored.has_value());
+        QVERIFY(*stored);
+        for (const QString &id : {QStringLiteral("A"), QStringLiteral("B")}) {
+            const ZRM_InventoryDocumentPtr document = m_store->getDocumentfromID(id);
+            QVERIFY2(document, qPrintable(id));
+            QCOMPARE(document->itemID, QStringLiteral("I"));
+            QCOMPARE(document->path, path(id + QStringLiteral(".JPG")));
+            QCOMPARE(document->thumbnail, path(id + QStringLiteral("_t.jpg")));
+            QCOMPARE(QImage(document->path).size(), QSize(12, 8));
+            QVERIFY(!QImage(document->thumbnail).isNull());
+        }
+        QCOMPARE(m_store->getInventoryFromID(QStringLiteral("I"))->PrimaryDocumentID, QStringLiteral("A"));
+    }
+
+    void itemDeletedWhileItsPhotosAreWrittenKeepsNoDocument()
+    {
+        std::optional<bool> stored;
+        QStringList logged;
+        ZRSyncItemStore itemStore(*m_store, [&logged](const QString &line) { logged << line; });
+        {
+            HeldWorkers held;
+            itemStore.storeItem(itemWithPhotos(QStringLiteral("GONE"), {QStringLiteral("G")}),
+                                [&stored](bool ok) { stored = ok; });
+            m_store->deleteInventoryItem(m_store->getInventoryFromID(QStringLiteral("GONE")));
+        }
+        KAVLO_TRY_VERIFY(stored.has_value());
+        QVERIFY(m_store->appData->documents.isEmpty());
+        QVERIFY(!logged.filter(QStringLiteral("Item GONE was deleted meanwhile: its photos are not kept")).isEmpty());
+        // Its files are named by no record once the save is done: they go.
+        KAVLO_TRY_VERIFY(!QFileInfo::exists(path(QStringLiteral("G.JPG"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("G_t.jpg"))));
+    }
+
+    void aPhotoTwoConnectionsStoreAtOnceIsRecordedOnce()
+    {
+        // The phone's earlier connection was cut while its files were written, and it sent the
+        // same item again at once.
+        int done = 0;
+        ZRSyncItemStore earlier(*m_store, [](const QString &) {});
+        ZRSyncItemStore later(*m_store, [](const QString &) {});
+        {
+            HeldWorkers held;
+            const BACKSYNC_InventoryItem item = itemWithPhotos(QStringLiteral("TWICE"), {QStringLiteral("P")});
+            earlier.storeItem(item, [&done](bool) { ++done; });
+            later.storeItem(item, [&done](bool) { ++done; });
+        }
+        KAVLO_TRY_COMPARE(done, 2);
+        QCOMPARE(documentsWithID(QStringLiteral("P")), 1);
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
+        QCOMPARE(QImage(path(QStringLiteral("P.JPG"))).size(), QSize(12, 8));
     }
 };
 
