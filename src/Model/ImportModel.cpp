@@ -2,7 +2,10 @@
 
 #include "Model/ZRJsonMapping.h"
 #include "Model/ZRRecordSchemas.h"
+#include "Model/ZRRegularFiles.h"
+#include "Model/ZRText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -10,6 +13,14 @@ ZRM_ModelPtr ImportModel::open(const QString &path, QString *error, std::atomic<
 {
     if (error)
         *error = QString();
+    // A data file that is a named pipe would hold the load until a writer came, and one linked to
+    // a device would be read until memory ran out.
+    if (zrfile::isSpecialFile(path)) {
+        if (error)
+            *error = zrText("\"%1\" could not be opened: %2").arg(QDir::toNativeSeparators(path), zrfile::notRegularFileReason());
+        qWarning("Read error: %s is not a regular file", qPrintable(path));
+        return nullptr;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

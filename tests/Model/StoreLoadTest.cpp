@@ -1,11 +1,14 @@
 // The load in two halves: decoding on a worker, putting the set in place on the main thread.
 
+#include "EndsWithin.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+
+#include <sys/stat.h>
 
 TEST_F(StoreFixture, ADataFileDecodedOnAWorkerIsPutInPlaceOnlyWhenAdopted)
 {
@@ -119,6 +122,30 @@ TEST_F(StoreFixture, AFolderInTheDataFilesPlaceIsALoadFailureThatSaysSo)
     EXPECT_EQ(*failure, QString("\"%1\" is a folder, not a file.").arg(dataFile()));
     EXPECT_TRUE(store->saveData(false).has_value());
     EXPECT_TRUE(QFileInfo(dataFile()).isDir());
+}
+
+// A named pipe, or a link to a device, where the data file belongs: the load waited for a writer
+// for good, or read /dev/zero until memory ran out. It is a load failure that names the file.
+TEST_F(StoreFixture, ADataFileThatIsNoRegularFileIsALoadFailureThatEnds)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dataFile()).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dataFile()).constData(), 0600), 0);
+    const QString linkToDevice = dataFile() + ".zero";
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToDevice));
+    for (const QString &path : {dataFile(), linkToDevice}) {
+        if (path != dataFile()) {
+            ASSERT_TRUE(QFile::remove(dataFile()));
+            ASSERT_TRUE(QFile::rename(linkToDevice, dataFile()));
+        }
+        std::optional<QString> failure;
+        {
+            const MustEndWithin watch(30, "loading a data file that is a pipe or a device");
+            failure = store->adoptDecodedData(store->decodeDataFile());
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(*failure, QString("\"%1\" could not be opened: It is not a regular file.").arg(dataFile()));
+        EXPECT_TRUE(store->saveData(false).has_value());
+    }
 }
 
 // A data file whose items are not a list (written by a later version, or by hand) is not read as
