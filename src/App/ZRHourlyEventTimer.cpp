@@ -43,7 +43,10 @@ void ZRHourlyEventTimer::catchUp()
     if (!m_repeatingTimer || !m_repeatingTimer->isActive())
         return;
     const QDateTime now = ZRClock::now();
-    const bool overdue = !m_lastTick.isValid() || now < m_lastTick || m_lastTick.msecsTo(now) >= kIntervalMs;
+    // Midnight moves the next date of every event whose day has just passed, and the dated lists
+    // follow the new day: an hour's wait would show yesterday as the next date until then.
+    const bool anotherDay = m_lastTick.isValid() && now.toLocalTime().date() != m_lastTick.toLocalTime().date();
+    const bool overdue = !m_lastTick.isValid() || now < m_lastTick || m_lastTick.msecsTo(now) >= kIntervalMs || anotherDay;
     if (!overdue)
         return;
     timerHandler(m_repeatingTimer);

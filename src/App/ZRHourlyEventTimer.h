@@ -1,8 +1,9 @@
 #pragma once
-// Once an hour, gives every repeating event of the data set its next date again; when any moved,
-// tells the screens that show events ("EventsSave", then "DashboardEventChange"); on the first
-// tick of another day it posts "DayChanged". A tick first follows a change of the system's time
-// zone. It saves nothing: the next date is not part of the data file.
+// Once an hour, and within a minute after midnight, gives every repeating event of the data set
+// its next date again; when any moved, tells the screens that show events ("EventsSave", then
+// "DashboardEventChange"); on the first tick of another day it posts "DayChanged". A tick first
+// follows a change of the system's time zone. It saves nothing: the next date is not part of the
+// data file.
 
 #include <QDateTime>
 #include <QObject>
@@ -41,7 +42,8 @@ public:
 
     // While running: a tick now, and the next an interval later, when an interval of clock time
     // has passed since the last one (or the clock was set back) unseen by the timer, which counts
-    // the computer's running time only (not its sleep). Called when the program becomes active.
+    // the computer's running time only (not its sleep), or when another day has begun since the
+    // last one. Called when the program becomes active.
     void catchUp();
 
     // One tick. A timer that is not the current one (an old, replaced timer) does nothing.

@@ -111,15 +111,25 @@ EventNameTone eventNameTone(bool acked, const QDateTime &date, const QDateTime &
     return acked ? EventNameTone::AckedPast : EventNameTone::Overdue;
 }
 
+QDateTime eventDatePasses(const ZRM_Event &event)
+{
+    if (!event.date.isValid() || event.createNotification)
+        return event.date;
+    return zrdate::localDateTime(event.date.toLocalTime().date().addDays(1));
+}
+
 QDateTime nextEventToneChange(const ZRRecordList<ZRM_Event> &events, const QDateTime &now)
 {
     QDateTime next;
     for (const auto &event : events) {
         // Only a one-time event with a date is toned; a repeating one shows no tone.
-        if (!event || event->repeats || !event->date.isValid() || !(event->date >= now))
+        if (!event || event->repeats)
             continue;
-        if (!next.isValid() || event->date < next)
-            next = event->date;
+        const QDateTime passes = eventDatePasses(*event);
+        if (!passes.isValid() || !(passes >= now))
+            continue;
+        if (!next.isValid() || passes < next)
+            next = passes;
     }
     return next;
 }

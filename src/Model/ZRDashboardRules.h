@@ -63,6 +63,11 @@ enum class EventNameTone {
 };
 EventNameTone eventNameTone(bool acked, const QDateTime &date, const QDateTime &now);
 
+// When an event's date has passed: with a reminder, at its time of day; without one the event
+// has only its day (stored at midnight), which passes when the next day begins. Invalid for an
+// event without a date.
+QDateTime eventDatePasses(const ZRM_Event &event);
+
 // The first moment after `now` at which the tone of one of these events changes, as a one-time
 // event's date passes; invalid when none lies ahead. The list shows that change when it comes.
 QDateTime nextEventToneChange(const ZRRecordList<ZRM_Event> &events, const QDateTime &now);

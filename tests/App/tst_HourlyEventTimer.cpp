@@ -194,6 +194,35 @@ private Q_SLOTS:
         QCOMPARE(eventPosts(spy), kBothInOrder);
     }
 
+    // An hourly tick could come up to an hour after midnight: until then a monthly event of
+    // yesterday still showed yesterday as its next date. The clock watch ticks once the day has
+    // changed, and then again hourly.
+    void midnightMovesTheNextDatesWithinAMinute()
+    {
+        auto event = makeEvent("A", QDate(2016, 1, 31), true);
+        addEvents({event});
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 31), QTime(23, 40)));
+        m_timer->startApplicationTimer();
+        QCOMPARE(tick(), kBothInOrder);
+        QCOMPARE(event->nextDate, QDateTime(QDate(2016, 3, 31), QTime(0, 0)));
+
+        kavlo::test::PostRecorder spy;
+        ZRClock::setNow(QDateTime(QDate(2016, 3, 31), QTime(23, 59)));
+        m_timer->catchUp();
+        QCOMPARE(eventPosts(spy), QStringList()); // the same day
+
+        ZRClock::setNow(QDateTime(QDate(2016, 4, 1), QTime(0, 1)));
+        m_timer->catchUp();
+        QCOMPARE(eventPosts(spy), kBothInOrder);
+        QCOMPARE(spy.countOf(ZRNotification::DayChanged), 1);
+        QCOMPARE(event->nextDate, QDateTime(QDate(2016, 4, 30), QTime(0, 0)));
+        QVERIFY(m_timer->repeatingTimer()->remainingTime() > 3590 * 1000);
+
+        ZRClock::setNow(QDateTime(QDate(2016, 4, 1), QTime(0, 2)));
+        m_timer->catchUp();
+        QCOMPARE(eventPosts(spy), kBothInOrder); // once a day, not once a minute
+    }
+
     // What depends on today (overdue loans, ending warranties) follows the first tick of another
     // day, whether the clock went on over midnight, was woken days later or was set back.
     void postsTheDaysChangeOnTheFirstTickOfAnotherDay()

@@ -262,25 +262,60 @@ TEST(DashboardEvents, HiddenAcknowledgedEventsAndTheirNameLooks)
 }
 
 // The moment the list must look again: the soonest one-time event still to pass, acknowledged or
-// not (both change tone); repeating, undated and passed events change nothing.
+// not (both change tone); repeating, undated and passed events change nothing. These events have
+// a reminder, so they pass at their time of day.
 TEST(DashboardEvents, TheNextToneChangeIsTheSoonestOneTimeEventAhead)
 {
     const QDateTime now(QDate(2024, 5, 1), QTime(12, 0));
-    auto repeating = event("repeating", now.addSecs(60));
+    const auto timed = [](const char *name, const QDateTime &date, bool acked = false) {
+        ZRM_EventPtr made = event(name, date, acked);
+        made->createNotification = true;
+        return made;
+    };
+    auto repeating = timed("repeating", now.addSecs(60));
     repeating->repeats = true;
     ZRRecordList<ZRM_Event> events;
     events.append(repeating);
-    events.append(event("passed", now.addSecs(-1)));
-    events.append(event("undated", QDateTime()));
+    events.append(timed("passed", now.addSecs(-1)));
+    events.append(timed("undated", QDateTime()));
     EXPECT_FALSE(zrdashboard::nextEventToneChange(events, now).isValid());
 
-    events.append(event("evening", now.addSecs(6 * 3600)));
-    events.append(event("acknowledged, sooner", now.addSecs(3600), true));
+    events.append(timed("evening", now.addSecs(6 * 3600)));
+    events.append(timed("acknowledged, sooner", now.addSecs(3600), true));
     EXPECT_EQ(zrdashboard::nextEventToneChange(events, now), now.addSecs(3600));
     // One due this very moment is not past yet: it changes next.
-    events.append(event("now", now));
+    events.append(timed("now", now));
     EXPECT_EQ(zrdashboard::nextEventToneChange(events, now), now);
     EXPECT_FALSE(zrdashboard::nextEventToneChange(ZRRecordList<ZRM_Event>(), now).isValid());
+}
+
+// An event saved without a reminder has its day alone, stored at midnight: it read as overdue
+// (red) from the first minute of its own day. It is due all that day and overdue from the next,
+// also on a day the clocks change; one with a reminder passes at its time.
+TEST_P(DashboardRules, AnEventWithoutAReminderIsOverdueOnlyOnceItsDayIsOver)
+{
+    using zrdashboard::EventNameTone;
+    const auto tone = [](const ZRM_Event &made, const QDateTime &now) {
+        return zrdashboard::eventNameTone(made.acked, zrdashboard::eventDatePasses(made), now);
+    };
+    for (const QDate day : {QDate(2024, 3, 10), QDate(2024, 3, 31), QDate(2024, 11, 3), QDate(2024, 5, 1)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const ZRM_EventPtr dayOnly = event("day only", localAt(day.year(), day.month(), day.day()));
+        const QDateTime nextMidnight = localAt(day.addDays(1).year(), day.addDays(1).month(), day.addDays(1).day());
+        EXPECT_EQ(zrdashboard::eventDatePasses(*dayOnly), nextMidnight);
+        EXPECT_EQ(tone(*dayOnly, dayOnly->date.addSecs(60)), EventNameTone::Normal);
+        EXPECT_EQ(tone(*dayOnly, nextMidnight.addSecs(-1)), EventNameTone::Normal);
+        EXPECT_EQ(tone(*dayOnly, nextMidnight.addSecs(1)), EventNameTone::Overdue);
+        ZRRecordList<ZRM_Event> list;
+        list.append(dayOnly);
+        EXPECT_EQ(zrdashboard::nextEventToneChange(list, dayOnly->date.addSecs(60)), nextMidnight);
+
+        const ZRM_EventPtr withReminder = event("at nine", localAt(day.year(), day.month(), day.day(), 9, 0));
+        withReminder->createNotification = true;
+        EXPECT_EQ(zrdashboard::eventDatePasses(*withReminder), withReminder->date);
+        EXPECT_EQ(tone(*withReminder, withReminder->date.addSecs(1)), EventNameTone::Overdue);
+    }
+    EXPECT_FALSE(zrdashboard::eventDatePasses(ZRM_Event()).isValid());
 }
 
 } // namespace

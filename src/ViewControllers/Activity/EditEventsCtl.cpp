@@ -9,6 +9,7 @@
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZRActivityForm.h"
 #include "Views/ZRCalendarPopup.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRFormWidgets.h"
 
 #include <spdlog/spdlog.h>
@@ -63,9 +64,9 @@ void EditEventsCtl::loadView()
 {
     QVBoxLayout *root = column();
 
-    inventoryItem = new QLabel(this);
+    // An item name wider than the form ends in "…" and reads whole in its tooltip.
+    inventoryItem = new ZRCellLabel(this);
     inventoryItem->setObjectName(QStringLiteral("inventoryItem"));
-    inventoryItem->setTextFormat(Qt::PlainText);
     inventoryItem->setStyleSheet(QStringLiteral("color: #7a7a7a;"));
     root->addWidget(inventoryItem);
 
@@ -171,6 +172,7 @@ void EditEventsCtl::setValues()
     }
     repeatCheckHandler();
     notificationCheckHandler();
+    showTextsFromTheirStart();
 }
 
 void EditEventsCtl::repeatCheckHandler()

@@ -65,6 +65,7 @@ void EditJournalCtl::setValues()
     }
     m_shownAmount = toCurrencyString(m_storedAmount.toDouble());
     amountCtl->setText(m_shownAmount);
+    showTextsFromTheirStart();
 }
 
 void EditJournalCtl::saveButtonClick()

@@ -167,6 +167,7 @@ void EditLoanCtl::setValues()
         returnByDateCtl->setText(ZRCalendarPopup::dateText(today));
     }
     returnByCheckChanged();
+    showTextsFromTheirStart();
 }
 
 void EditLoanCtl::showBorrowerPhoto(const QImage &photo)

@@ -39,6 +39,12 @@ void ZRActivityEditor::dateEditButtonHandler()
     ZRCalendarPopup::openForField(m_calendar, this, dateCtl, dateEditButton);
 }
 
+void ZRActivityEditor::showTextsFromTheirStart()
+{
+    for (QLineEdit *field : findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        field->setCursorPosition(0);
+}
+
 void ZRActivityEditor::showError(const QString &text)
 {
     ZREditorFooter::showMessage(errorLabel, text);

@@ -77,6 +77,9 @@ protected:
     // Save, Cancel and the calendar button.
     void finishForm(QGridLayout *grid);
     void showError(const QString &text);
+    // The end of setValues: a text longer than its field shows from its start, not scrolled to
+    // its end.
+    void showTextsFromTheirStart();
     // Shows `text` about `field` with the keyboard in it (see ZREditorFooter::refuse).
     QObject *refuse(QWidget *field, const QString &text);
 

@@ -186,7 +186,8 @@ QWidget *DashboardController2::fillEventCell(int row)
     }
     if (!event->nextDate.isValid() || event->repeats)
         return cell;
-    setNameColor(cell->nameField, nameColor(zrdashboard::eventNameTone(event->acked, event->date, ZRClock::now())));
+    setNameColor(cell->nameField,
+                 nameColor(zrdashboard::eventNameTone(event->acked, zrdashboard::eventDatePasses(*event), ZRClock::now())));
     ZRImageButton *ack = cell->ackButton;
     connect(ack, &ZRImageButton::actionSent, this, [this, ack] { dashboardAckButtonHandler(ack); });
     return cell;

@@ -696,6 +696,46 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(table), QStringList{"Flush the radiators"});
     }
 
+    // Texts longer than their fields opened scrolled to their end, their start out of sight; the
+    // event editor's line naming a long item was cut off mid-letter at the form's edge, with
+    // nothing to tell the rest.
+    void longTextsOpenAtTheirStartAndALongItemNameEnds_data() { kinds_data(); }
+    void longTextsOpenAtTheirStartAndALongItemNameEnds()
+    {
+        QFETCH(QString, kind);
+        const QString longText = QStringLiteral("Begins here ") + QString(5000, QLatin1Char('x'));
+        f.model().assetscat.first()->Name = longText;
+        if (kind == "journal")
+            addJournal(longText, 12)->desc = longText;
+        else if (kind == "loan")
+            addLoan("Anna")->note = longText;
+        else
+            f.addEvent("EV-A", longText, kNow.addDays(3))->desc = longText;
+        showTabOf(kind);
+        const Tab t = tab(kind);
+        t.table->selectRowAlone(0);
+        QTest::mouseClick(t.edit, Qt::LeftButton);
+        ZRActivityEditor *editor = nullptr;
+        KAVLO_TRY_VERIFY(editor = editorIn<ZRActivityEditor>(tab(kind).editor));
+        int longFields = 0;
+        for (QLineEdit *field : editor->findChildren<QLineEdit *>()) {
+            if (field->text() != longText)
+                continue;
+            ++longFields;
+            QCOMPARE(field->cursorPosition(), 0);
+        }
+        QCOMPARE(longFields, kind == "loan" ? 1 : 2);
+        if (auto *events = qobject_cast<EditEventsCtl *>(editor)) {
+            auto *itemLine = qobject_cast<ZRCellLabel *>(events->inventoryItem);
+            QVERIFY(itemLine);
+            QCOMPARE(itemLine->text(), longText);
+            QVERIFY(itemLine->geometry().right() < events->width());
+            QVERIFY(tab(kind).editor->popoverWindow()->width() < 600);
+        }
+        QVERIFY(kavlo::test::saveShot(m_screen.get(), tab(kind).editor, "item_tab_long_texts_" + kind + ".png"));
+        editor->cancelButton->click();
+    }
+
     void theHourlyTimersEventsSaveKeepsAnEditorInUse()
     {
         show();

@@ -786,32 +786,41 @@ private Q_SLOTS:
         QVERIFY(normal != QColor::fromRgbF(1.0f, 0.383f, 0.391f));
     }
 
-    // A one-time event whose moment comes while the list stands turns red then, with no reload
-    // from elsewhere and no change of day; one still ahead keeps its colour.
+    // A one-time event whose moment (the time of its reminder) comes while the list stands turns
+    // red then, with no reload from elsewhere and no change of day; one still ahead keeps its
+    // colour. An event without a reminder is due all its day and turns red when the next begins.
     void anEventThatFallsDueWhileShownTurnsRed()
     {
         const QDateTime due = at(2024, 3, 1, 14);
         ZRClock::setNow(due.addMSecs(-300));
-        addEvent(QStringLiteral("Call"), due);
-        addEvent(QStringLiteral("Dentist"), at(2024, 3, 1, 18));
+        addEvent(QStringLiteral("Call"), due)->createNotification = true;
+        addEvent(QStringLiteral("Dentist"), at(2024, 3, 1, 18))->createNotification = true;
+        addEvent(QStringLiteral("Pay rent"), at(2024, 3, 1)); // the day alone, as the editor stores it
 
         auto dashboard = makeDashboard();
         QVERIFY(dashboard);
-        QCOMPARE(eventNames(*dashboard), QStringList({"Call", "Dentist"}));
+        QCOMPARE(eventNames(*dashboard), QStringList({"Pay rent", "Call", "Dentist"}));
         const QColor red = QColor::fromRgbF(1.0f, 0.383f, 0.391f);
         const QColor normal = QColor::fromRgbF(0.424f, 0.424f, 0.424f);
         QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), normal);
-
-        ZRClock::setNow(due.addSecs(1));
-        KAVLO_TRY_COMPARE(textColor(eventCell(*dashboard, 0)->nameField), red);
         QCOMPARE(textColor(eventCell(*dashboard, 1)->nameField), normal);
 
-        // Nothing left ahead: the list no longer looks at the clock.
-        ZRClock::setNow(at(2024, 3, 1, 19));
+        ZRClock::setNow(due.addSecs(1));
+        KAVLO_TRY_COMPARE(textColor(eventCell(*dashboard, 1)->nameField), red);
+        QCOMPARE(textColor(eventCell(*dashboard, 2)->nameField), normal);
+        QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), normal);
+
+        ZRClock::setNow(at(2024, 3, 2).addMSecs(-300));
         ZRNotificationCenter::postNotification(ZRNotification::DashboardEventChange);
-        QCOMPARE(textColor(eventCell(*dashboard, 1)->nameField), red);
+        QCOMPARE(textColor(eventCell(*dashboard, 2)->nameField), red);
+        QCOMPARE(textColor(eventCell(*dashboard, 0)->nameField), normal);
         auto *timer = dashboard->findChild<QTimer *>(QStringLiteral("eventToneTimer"));
         QVERIFY(timer);
+        QVERIFY(timer->isActive());
+        ZRClock::setNow(at(2024, 3, 2).addSecs(1));
+        KAVLO_TRY_COMPARE(textColor(eventCell(*dashboard, 0)->nameField), red);
+
+        // Nothing left ahead: the list no longer looks at the clock.
         QVERIFY(!timer->isActive());
     }
 
