@@ -1,6 +1,7 @@
 // Backup to a zip archive, restore from one (crafted and damaged archives included), sample data.
 
 #include "EndsWithin.h"
+#include "FileSizeLimit.h"
 #include "Model/ImportModel.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRRecordSchemas.h"
@@ -689,6 +690,16 @@ TEST_F(BackupFixture, FailedBackupNamesTheCauseAndKeepsTheEarlierBackup)
     const auto noFolder = store->backupToFilePath(m_root.path() + "/missing/backup.zip");
     ASSERT_TRUE(noFolder.has_value());
     EXPECT_TRUE(noFolder->contains("backup.zip")) << noFolder->toStdString();
+    EXPECT_EQ(snapshot(outside(), folder), before);
+
+    // A disk that fills up half-way through: no part of the new archive is left beside the old.
+    std::optional<QString> diskFull;
+    {
+        FileSizeLimit full(1024);
+        diskFull = store->backupToFilePath(archive());
+    }
+    ASSERT_TRUE(diskFull.has_value());
+    EXPECT_TRUE(diskFull->startsWith("File too large")) << diskFull->toStdString();
     EXPECT_EQ(snapshot(outside(), folder), before);
 }
 
