@@ -7,6 +7,7 @@
 #include "Model/ZRJsonMapping.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRRegularFiles.h"
 #include "Model/ZRRestoreLeftovers.h"
 #include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
@@ -182,7 +183,9 @@ bool ZRData::keepDataFileBeside(const QString &dataFile, const QString &label, Q
                                 QString *cause)
 {
     const QFileInfo info(dataFile);
-    *moved = !info.exists() && info.isSymLink();
+    // A link to nothing, and a named pipe or a device where the file belongs, are moved aside as
+    // they are: a copy would read a pipe's writer for ever, or a device without end.
+    *moved = (!info.exists() && info.isSymLink()) || zrfile::isSpecialFile(dataFile);
     if (!info.exists() && !*moved)
         return true;
     const QString stem = info.absolutePath() + QStringLiteral("/") + info.completeBaseName() + QLatin1Char('-')

@@ -1041,6 +1041,32 @@ TEST_F(BackupFixture, SampleDataKeepsALinkToAMissingDataFile)
     EXPECT_FALSE(QFileInfo::exists(m_root.path() + "/drive"));
 }
 
+// A named pipe, or a link to a device, where the data file belongs: the sample data offered beside
+// the load failure copied it aside first, and the copy held the window for good (the pipe) or read
+// without end (the device). Each is moved aside as it is, and the sample data come in.
+TEST_F(BackupFixture, SampleDataMovesAsideADataFileThatIsNoRegularFile)
+{
+    ZRClock::setNow(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)));
+    QDir().mkpath(folder);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dataFile()).constData(), 0600), 0);
+    for (const char *kept : {"/appdatafile-unreadable-2026-12-15_09-05-07.json",
+                             "/appdatafile-unreadable-2026-12-15_09-05-07-2.json"}) {
+        ZRData odd(folder);
+        ASSERT_TRUE(odd.getApplicationData().has_value());
+        {
+            const MustEndWithin watch(30, "sample data over a data file that is a pipe or a device");
+            ASSERT_EQ(odd.getTrialApplicationData(), std::nullopt);
+        }
+        EXPECT_FALSE(readDataFile().isEmpty());
+        EXPECT_FALSE(QFileInfo(folder + kept).isFile()) << kept;
+        EXPECT_TRUE(QFileInfo(folder + kept).exists() || QFileInfo(folder + kept).isSymLink()) << kept;
+        // The second round: a link to a device in the data file's place.
+        ASSERT_TRUE(QFile::remove(dataFile()));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dataFile()));
+    }
+    EXPECT_EQ(QFileInfo(folder + "/appdatafile-unreadable-2026-12-15_09-05-07-2.json").symLinkTarget(), "/dev/zero");
+}
+
 TEST_F(BackupFixture, RestoreSkipsEntriesThatMustNotBeWritten)
 {
     fillDataFolder();
