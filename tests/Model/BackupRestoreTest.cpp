@@ -172,31 +172,37 @@ QByteArray withZip64CentralFields(QByteArray archive)
     return archive;
 }
 
+// Where the central header of entry `name` starts, or -1.
+qsizetype centralHeaderOf(const QByteArray &archive, const QByteArray &name)
+{
+    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4)
+        if (archive.mid(at + 46, qsizetype(littleEndianAt(archive, at + 28, 2))) == name)
+            return at;
+    return -1;
+}
+
 // The central directory states `size` as both sizes of entry `name`, in a zip64 field as for a
 // file of more than 4 GB; the entry's own bytes stay as they are.
 QByteArray withZip64StatedSizes(QByteArray archive, const QByteArray &name, quint64 size)
 {
     auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
     auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
-    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
-        const qsizetype nameLength = qsizetype(get(at + 28, 2));
-        if (archive.mid(at + 46, nameLength) != name)
-            continue;
-        const qsizetype fieldAt = at + 46 + nameLength + qsizetype(get(at + 30, 2));
-        QByteArray zip64(20, '\0');
-        zip64[0] = 1; // the zip64 field: uncompressed and compressed size
-        zip64[2] = 16;
-        archive.insert(fieldAt, zip64);
-        put(fieldAt + 4, size, 8);
-        put(fieldAt + 12, size, 8);
-        put(at + 20, 0xFFFFFFFFu, 4);
-        put(at + 24, 0xFFFFFFFFu, 4);
-        put(at + 30, get(at + 30, 2) + 20, 2);
-        const qsizetype end = archive.lastIndexOf("PK\x05\x06");
-        put(end + 12, get(end + 12, 4) + 20, 4);
-        return archive;
-    }
-    return {};
+    const qsizetype at = centralHeaderOf(archive, name);
+    if (at < 0)
+        return {};
+    const qsizetype fieldAt = at + 46 + name.size() + qsizetype(get(at + 30, 2));
+    QByteArray zip64(20, '\0');
+    zip64[0] = 1; // the zip64 field: uncompressed and compressed size
+    zip64[2] = 16;
+    archive.insert(fieldAt, zip64);
+    put(fieldAt + 4, size, 8);
+    put(fieldAt + 12, size, 8);
+    put(at + 20, 0xFFFFFFFFu, 4);
+    put(at + 24, 0xFFFFFFFFu, 4);
+    put(at + 30, get(at + 30, 2) + 20, 2);
+    const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+    put(end + 12, get(end + 12, 4) + 20, 4);
+    return archive;
 }
 
 // The compression method the headers state for entry `name`.
@@ -220,26 +226,24 @@ QByteArray withNamesSharingTheBytesOf(QByteArray archive, const QByteArray &name
 {
     auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
     auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
-    for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
-        const qsizetype nameLength = qsizetype(get(at + 28, 2));
-        if (archive.mid(at + 46, nameLength) != name)
-            continue;
-        const QByteArray header = archive.mid(at, 46 + nameLength + qsizetype(get(at + 30, 2)) + qsizetype(get(at + 32, 2)));
-        const qsizetype end = archive.lastIndexOf("PK\x05\x06");
-        QByteArray added;
-        for (int i = 1; i <= copies; ++i) {
-            QByteArray copy = header;
-            copy.replace(46 + nameLength - 2, 2, QByteArray::number(i).rightJustified(2, '0'));
-            added += copy;
-        }
-        archive.insert(end, added);
-        const qsizetype newEnd = end + added.size();
-        put(newEnd + 8, get(newEnd + 8, 2) + quint64(copies), 2);
-        put(newEnd + 10, get(newEnd + 10, 2) + quint64(copies), 2);
-        put(newEnd + 12, get(newEnd + 12, 4) + quint64(added.size()), 4);
-        return archive;
+    const qsizetype at = centralHeaderOf(archive, name);
+    if (at < 0)
+        return {};
+    const qsizetype nameLength = name.size();
+    const QByteArray header = archive.mid(at, 46 + nameLength + qsizetype(get(at + 30, 2)) + qsizetype(get(at + 32, 2)));
+    const qsizetype end = archive.lastIndexOf("PK\x05\x06");
+    QByteArray added;
+    for (int i = 1; i <= copies; ++i) {
+        QByteArray copy = header;
+        copy.replace(46 + nameLength - 2, 2, QByteArray::number(i).rightJustified(2, '0'));
+        added += copy;
     }
-    return {};
+    archive.insert(end, added);
+    const qsizetype newEnd = end + added.size();
+    put(newEnd + 8, get(newEnd + 8, 2) + quint64(copies), 2);
+    put(newEnd + 10, get(newEnd + 10, 2) + quint64(copies), 2);
+    put(newEnd + 12, get(newEnd + 12, 4) + quint64(added.size()), 4);
+    return archive;
 }
 
 ZRM_ModelPtr sampleModel(const QString &documentFolder)
