@@ -4,6 +4,7 @@
 // popover. Argument: the number of tags, locations, categories and collections each.
 
 #include "BenchMain.h"
+#include "BenchPickerSearch.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/ItemFilter.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -70,15 +70,7 @@ void BM_TagPickerKeystroke(benchmark::State &state)
     screen.box->didClickOnToken(screen.box->filterTokenField);
     QApplication::processEvents();
     auto *picker = qobject_cast<GenericSelectionVC *>(screen.box->KWTSelectionPopover->contentViewController());
-    int i = 0;
-    for (auto _ : state) {
-        picker->searchField->setText(QString::number(i++ % 10)); // one keystroke in an empty field
-        QApplication::processEvents();
-        state.PauseTiming();
-        picker->searchField->clear();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeKeystrokesInSearch(state, picker);
 }
 BENCHMARK(BM_TagPickerKeystroke)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

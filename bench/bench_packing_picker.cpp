@@ -3,6 +3,7 @@
 // each has about one frame (16 ms).
 
 #include "BenchMain.h"
+#include "BenchPickerSearch.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -93,15 +93,7 @@ void BM_PackingItemPickerKeystroke(benchmark::State &state)
         state.SkipWithError("the picker did not open");
         return;
     }
-    int i = 0;
-    for (auto _ : state) {
-        picker->searchField->setText(QString::number(i++ % 10)); // one keystroke in an empty field
-        QApplication::processEvents();
-        state.PauseTiming();
-        picker->searchField->clear();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timeKeystrokesInSearch(state, picker);
 }
 BENCHMARK(BM_PackingItemPickerKeystroke)->Unit(benchmark::kMillisecond);
 
