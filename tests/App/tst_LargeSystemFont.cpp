@@ -14,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QScrollArea>
+#include <QToolTip>
 #include <QtTest>
 
 #include <optional>
@@ -37,10 +39,18 @@ class tst_LargeSystemFont : public QObject, public ShellFixture
     {
         QTest::mouseClick(sectionButton(button), Qt::LeftButton);
         QWidget *section = m_delegate->currentView();
+        // The window's least size follows the section's once its layout requests have come
+        // through; the window then holds at that size. (The section itself may stay narrower
+        // than its own hint: the sidebar and the bars take their share first.) Measured before
+        // that, the Reports screen seemed to fit a small screen while it needed 793 pixels of
+        // height at 20 points.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         window()->resize(300, 200);
-        // The window's least size follows the section's once its layout request has come through.
-        if (!kavlo::test::waitUntil([&] { return section->width() >= section->minimumSizeHint().width(); }))
-            qWarning("The section never got its least width");
+        if (!kavlo::test::waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                return window()->size() == window()->minimumSize().expandedTo(QSize(300, 200));
+            }))
+            qWarning("The window never came to its least size");
         return section;
     }
 
@@ -70,6 +80,36 @@ private slots:
         const QSize least = window()->minimumSize();
         QVERIFY2(least.width() <= kSmallScreen.width() && least.height() <= kSmallScreen.height(),
                  qPrintable(QStringLiteral("least size %1×%2").arg(least.width()).arg(least.height())));
+    }
+
+    // Squeezed by a large font, the report tiles' captions keep to their columns: one too long
+    // ends in an ellipsis and reads whole under the pointer ("Photos & Documents" ran into the
+    // captions beside it, cut at both ends).
+    void reportTileCaptionsTooLongReadWholeUnderThePointer()
+    {
+        const kavlo::test::DesktopFontSize font(20);
+        launch();
+        QVERIFY(!m_store->getTrialApplicationData().has_value());
+        QWidget *reports = showAtLeastSize("sbReportBtn");
+        auto *bar = reports->findChild<QWidget *>(QStringLiteral("reportBar"));
+        QVERIFY(bar);
+        const QList<QLabel *> captions = bar->findChildren<QLabel *>();
+        QCOMPARE(captions.size(), 7);
+        int tooLong = 0;
+        for (QLabel *caption : captions) {
+            const QString name = caption->text();
+            QVERIFY2(caption->geometry().right() < bar->width() && caption->x() >= 0, qPrintable(name));
+            if (caption->fontMetrics().horizontalAdvance(name) <= caption->contentsRect().width())
+                continue;
+            ++tooLong;
+            QHelpEvent hover(QEvent::ToolTip, caption->rect().center(), caption->mapToGlobal(caption->rect().center()));
+            QCoreApplication::sendEvent(caption, &hover);
+            KAVLO_TRY_COMPARE(QToolTip::text(), name);
+            QToolTip::hideText();
+        }
+        QVERIFY(tooLong > 0); // at 20 points "Photos & Documents" is wider than its column
+        for (int i = 1; i < captions.size(); ++i)
+            QVERIFY(captions[i - 1]->geometry().right() < captions[i]->x());
     }
 
     // Squeezed by a large font, the Items screen's filter pop-ups share the room there is: a

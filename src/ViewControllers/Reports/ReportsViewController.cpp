@@ -7,6 +7,7 @@
 #include "ViewControllers/Reports/ReportImageView.h"
 #include "ViewControllers/Reports/ZRTwoUpPdfView.h"
 #include "Views/ZRAccessibleNames.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRElidingPopup.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRRecordPopup.h"
@@ -24,7 +25,9 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -68,6 +71,25 @@ ZRSegmentedControl *segments(const QString &name, const QStringList &labels, int
     return control;
 }
 
+// The options keep their column's width, with room for a scroll bar; a window too short for them (a large desktop font
+// makes them taller than a small screen) scrolls them instead of growing past the screen.
+QScrollArea *scrolledUpAndDown(QWidget *panel)
+{
+    auto *scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("reportParametersScroller"));
+    scroller->setFocusPolicy(Qt::NoFocus); // Tab goes to the options, not to the frame round them
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(panel);
+    scroller->setFixedWidth(panel->minimumWidth() + scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // On the screen's own grey, as before.
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    panel->setAutoFillBackground(false);
+    return scroller;
+}
+
 } // namespace
 
 std::function<QString(QWidget *, const QString &, const QString &)> ReportsViewController::saveFileChooser;
@@ -94,7 +116,7 @@ ReportsViewController::ReportsViewController(ZRData &store, QWidget *parent) : R
     auto *lowerLayout = new QHBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(buildParameters());
+    lowerLayout->addWidget(scrolledUpAndDown(buildParameters()));
     lowerLayout->addWidget(buildPreview(), 1);
     horizontalSplitView->addWidget(bar);
     horizontalSplitView->addWidget(lower);
@@ -131,7 +153,10 @@ void ReportsViewController::buildReportBar(QWidget *bar)
         auto *tile = new ReportImageView(static_cast<qint64>(tileRow.kind), QString::fromLatin1(tileRow.image));
         tile->setObjectName(QString::fromLatin1(tileRow.tile));
         connect(tile, &ReportImageView::reportChanged, this, &ReportsViewController::reportChanged);
-        auto *label = new QLabel(zrText(tileRow.caption));
+        // A large desktop font leaves a caption less room than it needs: it ends in "…" and
+        // reads whole under the pointer, rather than running into its neighbours.
+        auto *label = new ZRCellLabel;
+        label->setText(zrText(tileRow.caption));
         tile->setAccessibleName(label->text());
         label->setObjectName(QString::fromLatin1(tileRow.label));
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
