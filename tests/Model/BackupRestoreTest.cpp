@@ -118,19 +118,26 @@ void putLittleEndian(QByteArray &bytes, qsizetype at, quint64 value, int width)
         bytes[at + i] = char((value >> (8 * i)) & 0xff);
 }
 
+// The numbers of an archive being edited, read and written in place.
+struct ArchiveNumbers
+{
+    QByteArray &archive;
+    quint64 get(qsizetype at, int width) const { return littleEndianAt(archive, at, width); }
+    void put(qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); }
+};
+
 // Rewrites a little-endian field of `width` bytes that both the local and the central header
 // hold for entry `name`, at the given offsets from each header's start.
 QByteArray withHeaderField(QByteArray archive, const QByteArray &name, int localAt, int centralAt, quint32 value,
                            int width)
 {
+    ArchiveNumbers zip{archive};
     auto patch = [&](const char *signature, int nameLengthAt, int nameAt, int fieldAt) {
         bool found = false;
         for (qsizetype at = 0; (at = archive.indexOf(signature, at)) >= 0; at += 4) {
-            const int nameLength = quint8(archive[at + nameLengthAt]) | quint8(archive[at + nameLengthAt + 1]) << 8;
-            if (archive.mid(at + nameAt, nameLength) != name)
+            if (archive.mid(at + nameAt, qsizetype(zip.get(at + nameLengthAt, 2))) != name)
                 continue;
-            for (int i = 0; i < width; ++i)
-                archive[at + fieldAt + i] = char((value >> (8 * i)) & 0xff);
+            zip.put(at + fieldAt, value, width);
             found = true;
         }
         return found;
@@ -150,25 +157,24 @@ QByteArray withStatedSize(const QByteArray &archive, const QByteArray &name, qui
 // for a file of 4 GB or more, or one lying 4 GB or more into a larger archive.
 QByteArray withZip64CentralFields(QByteArray archive)
 {
-    auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
-    auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
+    ArchiveNumbers zip{archive};
     int added = 0;
     for (qsizetype at = 0; (at = archive.indexOf("PK\x01\x02", at)) >= 0; at += 4) {
-        const qsizetype fieldAt = at + 46 + qsizetype(get(at + 28, 2)) + qsizetype(get(at + 30, 2));
+        const qsizetype fieldAt = at + 46 + qsizetype(zip.get(at + 28, 2)) + qsizetype(zip.get(at + 30, 2));
         QByteArray zip64(28, '\0');
         zip64[0] = 1; // the zip64 field: uncompressed size, compressed size, local header's place
         zip64[2] = 24;
         archive.insert(fieldAt, zip64);
-        put(fieldAt + 4, get(at + 24, 4), 8);
-        put(fieldAt + 12, get(at + 20, 4), 8);
-        put(fieldAt + 20, get(at + 42, 4), 8);
+        zip.put(fieldAt + 4, zip.get(at + 24, 4), 8);
+        zip.put(fieldAt + 12, zip.get(at + 20, 4), 8);
+        zip.put(fieldAt + 20, zip.get(at + 42, 4), 8);
         for (int field : {20, 24, 42})
-            put(at + field, 0xFFFFFFFFu, 4);
-        put(at + 30, get(at + 30, 2) + 28, 2);
+            zip.put(at + field, 0xFFFFFFFFu, 4);
+        zip.put(at + 30, zip.get(at + 30, 2) + 28, 2);
         added += 28;
     }
     const qsizetype end = archive.lastIndexOf("PK\x05\x06");
-    put(end + 12, get(end + 12, 4) + quint64(added), 4);
+    zip.put(end + 12, zip.get(end + 12, 4) + quint64(added), 4);
     return archive;
 }
 
@@ -185,23 +191,22 @@ qsizetype centralHeaderOf(const QByteArray &archive, const QByteArray &name)
 // file of more than 4 GB; the entry's own bytes stay as they are.
 QByteArray withZip64StatedSizes(QByteArray archive, const QByteArray &name, quint64 size)
 {
-    auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
-    auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
+    ArchiveNumbers zip{archive};
     const qsizetype at = centralHeaderOf(archive, name);
     if (at < 0)
         return {};
-    const qsizetype fieldAt = at + 46 + name.size() + qsizetype(get(at + 30, 2));
+    const qsizetype fieldAt = at + 46 + name.size() + qsizetype(zip.get(at + 30, 2));
     QByteArray zip64(20, '\0');
     zip64[0] = 1; // the zip64 field: uncompressed and compressed size
     zip64[2] = 16;
     archive.insert(fieldAt, zip64);
-    put(fieldAt + 4, size, 8);
-    put(fieldAt + 12, size, 8);
-    put(at + 20, 0xFFFFFFFFu, 4);
-    put(at + 24, 0xFFFFFFFFu, 4);
-    put(at + 30, get(at + 30, 2) + 20, 2);
+    zip.put(fieldAt + 4, size, 8);
+    zip.put(fieldAt + 12, size, 8);
+    zip.put(at + 20, 0xFFFFFFFFu, 4);
+    zip.put(at + 24, 0xFFFFFFFFu, 4);
+    zip.put(at + 30, zip.get(at + 30, 2) + 20, 2);
     const qsizetype end = archive.lastIndexOf("PK\x05\x06");
-    put(end + 12, get(end + 12, 4) + 20, 4);
+    zip.put(end + 12, zip.get(end + 12, 4) + 20, 4);
     return archive;
 }
 
@@ -224,13 +229,12 @@ QByteArray withEntryRenamed(QByteArray archive, const QByteArray &from, const QB
 // its last two characters, all pointing at its one packed run: a few bytes that unpack many times.
 QByteArray withNamesSharingTheBytesOf(QByteArray archive, const QByteArray &name, int copies)
 {
-    auto get = [&archive](qsizetype at, int width) { return littleEndianAt(archive, at, width); };
-    auto put = [&archive](qsizetype at, quint64 value, int width) { putLittleEndian(archive, at, value, width); };
+    ArchiveNumbers zip{archive};
     const qsizetype at = centralHeaderOf(archive, name);
     if (at < 0)
         return {};
     const qsizetype nameLength = name.size();
-    const QByteArray header = archive.mid(at, 46 + nameLength + qsizetype(get(at + 30, 2)) + qsizetype(get(at + 32, 2)));
+    const QByteArray header = archive.mid(at, 46 + nameLength + qsizetype(zip.get(at + 30, 2)) + qsizetype(zip.get(at + 32, 2)));
     const qsizetype end = archive.lastIndexOf("PK\x05\x06");
     QByteArray added;
     for (int i = 1; i <= copies; ++i) {
@@ -240,9 +244,9 @@ QByteArray withNamesSharingTheBytesOf(QByteArray archive, const QByteArray &name
     }
     archive.insert(end, added);
     const qsizetype newEnd = end + added.size();
-    put(newEnd + 8, get(newEnd + 8, 2) + quint64(copies), 2);
-    put(newEnd + 10, get(newEnd + 10, 2) + quint64(copies), 2);
-    put(newEnd + 12, get(newEnd + 12, 4) + quint64(added.size()), 4);
+    zip.put(newEnd + 8, zip.get(newEnd + 8, 2) + quint64(copies), 2);
+    zip.put(newEnd + 10, zip.get(newEnd + 10, 2) + quint64(copies), 2);
+    zip.put(newEnd + 12, zip.get(newEnd + 12, 4) + quint64(added.size()), 4);
     return archive;
 }
 
