@@ -58,7 +58,13 @@ QString ZRItemDetailTexts::mediumDate(const QDateTime &date, const QLocale &loca
     static const QRegularExpression weekday(QStringLiteral("d{4}[,.\\x{060C}]?\\s*|[,.\\x{060C}]?\\s*d{4}"));
     format.remove(weekday);
     format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    return locale.toString(date.toLocalTime().date(), format.trimmed());
+    const QString text = locale.toString(date.toLocalTime().date(), format.trimmed());
+    // The labels lay their texts out left to right, which turned a Hebrew or Persian date that
+    // begins with the day's digits into "26 2018 במאי"; set apart in the locale's own direction,
+    // it reads as the locale writes it.
+    if (locale.textDirection() == Qt::RightToLeft)
+        return QChar(0x2067) + text + QChar(0x2069);
+    return text;
 }
 
 QString ZRItemDetailTexts::weightUnit(const ZRM_Model *model, const QLocale &locale)

@@ -281,7 +281,9 @@ QString shortDate(const QDateTime &date)
 
 QString monthText(const QDateTime &date)
 {
-    return zrdate::monthLabel(date, QLocale::ShortFormat).toUpper();
+    // The locale's own capitals: Turkish writes April "NİS", not "NIS", and Greek drops the accents.
+    const QLocale locale;
+    return locale.toUpper(zrdate::monthLabel(date, QLocale::ShortFormat, locale));
 }
 
 QString dayText(const QDateTime &date)

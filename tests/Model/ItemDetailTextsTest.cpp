@@ -81,9 +81,10 @@ TEST_F(ItemDetailTexts, MediumDatesDropTheWeekdayWithItsComma)
         {QLocale(QLocale::English, QLocale::UnitedStates), "Mar 1, 2027"},
         {QLocale(QLocale::English, QLocale::India), "1 Mar, 2027"},
         {QLocale(QLocale::French, QLocale::France), "1 mars 2027"},
-        {QLocale(QLocale::Hebrew, QLocale::Israel), "1 במרץ 2027"},
-        {QLocale(QLocale::Arabic, QLocale::Egypt), "١ مارس ٢٠٢٧"},
-        {QLocale(QLocale::Urdu, QLocale::Pakistan), "1 مارچ، 2027"},
+        // Right-to-left locales' dates come set apart in their direction (U+2067 to U+2069).
+        {QLocale(QLocale::Hebrew, QLocale::Israel), "\u20671 במרץ 2027\u2069"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), "\u2067١ مارس ٢٠٢٧\u2069"},
+        {QLocale(QLocale::Urdu, QLocale::Pakistan), "\u20671 مارچ، 2027\u2069"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ZRItemDetailTexts::mediumDate(day, c.locale), QString::fromUtf8(c.expected)) << c.locale.name().toStdString();

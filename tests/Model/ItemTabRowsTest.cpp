@@ -348,10 +348,24 @@ TEST(ItemTabTexts, DatePartsAndDocumentTypes)
     EXPECT_TRUE(zrtabtexts::monthText(QDateTime()).isEmpty());
     EXPECT_EQ(zrtabtexts::shortDate(date), QStringLiteral("3/5/2017"));
 
+    // The month box names the month alone (not "DE MARÇ", of March), in the capitals of the
+    // locale's own language: a Turkish i keeps its dot, Greek capitals drop their accents.
+    const struct
     {
-        // The month box names the month alone: not "DE MARÇ" (of March).
-        const kavlo::test::DefaultLocale catalan(QLocale(QLocale::Catalan, QLocale::Spain));
-        EXPECT_EQ(zrtabtexts::monthText(date), QString::fromUtf8("MARÇ"));
+        QLocale locale;
+        int month;
+        const char *shown;
+    } months[] = {
+        {QLocale(QLocale::Catalan, QLocale::Spain), 3, "MARÇ"},
+        {QLocale(QLocale::Turkish, QLocale::Turkey), 4, "NİS"},
+        {QLocale(QLocale::Turkish, QLocale::Turkey), 10, "EKİ"},
+        {QLocale(QLocale::Greek, QLocale::Greece), 3, "ΜΑΡ"},
+        {QLocale(QLocale::German, QLocale::Germany), 3, "MÄR"},
+    };
+    for (const auto &m : months) {
+        const kavlo::test::DefaultLocale locale(m.locale);
+        EXPECT_EQ(zrtabtexts::monthText(zrdate::dateWithYear(2017, m.month, 5, 12, 0)), QString::fromUtf8(m.shown))
+            << m.shown;
     }
 
     EXPECT_EQ(zrtabtexts::documentTypeText(0), QStringLiteral("photo"));

@@ -3,6 +3,7 @@
 // command buttons the selection turns on and off. Pictures of the panel and of each tab are saved
 // (in KAVLO_SCREENSHOT_DIR when set) to look at.
 
+#include "DefaultLocale.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
@@ -28,10 +29,12 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGlyphRun>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QUrlQuery>
 #include <QScopeGuard>
@@ -297,6 +300,42 @@ private Q_SLOTS:
         QSignalSpy edit(m_view, &ZRItemDetailsView::editItemRequested);
         QTest::mouseClick(panel->editButton, Qt::LeftButton);
         QCOMPARE(edit.count(), 1);
+    }
+
+    // A label lays its text out left to right. A Hebrew date that begins with the day's digits
+    // showed as "12 2019 באפר׳": the day at the left, the year beside it, away from its month.
+    // Read from the right, as Hebrew is, the day comes first, then the month, then the year.
+    void purchaseDateReadsRightToLeftInHebrew()
+    {
+        m_view->setSelectedItems({});
+        {
+            const kavlo::test::DefaultLocale hebrew(QLocale(QLocale::Hebrew, QLocale::Israel));
+            m_view->setSelectedItems({m_bike});
+            const QLabel *label = m_view->detailPanel->purchaseDateCtl;
+            const QString text = label->text();
+            const qsizetype day = text.indexOf(QStringLiteral("12"));
+            const qsizetype year = text.indexOf(QStringLiteral("2019"));
+            const qsizetype month = text.indexOf(QChar(0x05D0)); // the alef of April
+            QVERIFY2(day >= 0 && year >= 0 && month >= 0, qPrintable(text));
+
+            QTextLayout layout(text, label->font());
+            QTextOption option;
+            option.setTextDirection(Qt::LeftToRight);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            auto centreOf = [&layout](qsizetype from, qsizetype length) {
+                QRectF drawn;
+                for (const QGlyphRun &run : layout.glyphRuns(int(from), int(length)))
+                    drawn |= run.boundingRect();
+                return drawn.center().x();
+            };
+            QVERIFY2(centreOf(day, 2) > centreOf(month, 1), qPrintable(text));
+            QVERIFY2(centreOf(month, 1) > centreOf(year, 4), qPrintable(text));
+        }
+        m_view->setSelectedItems({m_bike});
+        QCOMPARE(m_view->detailPanel->purchaseDateCtl->text(), QStringLiteral("Apr 12, 2019"));
     }
 
     void webLookUpCarriesTheItemAsOneValue()
