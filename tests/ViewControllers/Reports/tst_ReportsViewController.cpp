@@ -49,6 +49,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -431,6 +432,26 @@ private slots:
         choose(ZRReportKind::Summary);
         QCOMPARE(QApplication::focusWidget(), packing);
         QCOMPARE(screen().selectedReportID(), 4);
+    }
+
+    // Ctrl+Tab inside the options, the tab widget's own key, must not show another kind's options
+    // under the chosen kind's preview: its Make Report then made one kind while Save and E-mail
+    // took the other's file. The estate options, which no report uses, never show either.
+    void theOptionsFollowOnlyTheChosenTile()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        auto *tabs = child<QTabWidget>("reportParamsTabView");
+        for (const auto &[kind, title, key] :
+             {std::tuple{ZRReportKind::ItemList, "r1_CustomTitle", Qt::Key_Tab},
+              std::tuple{ZRReportKind::ItemList, "r1_CustomTitle", Qt::Key_Backtab},
+              std::tuple{ZRReportKind::Loan, "r9_CustomTitle", Qt::Key_Tab}}) {
+            choose(kind);
+            auto *edit = child<QLineEdit>(title);
+            edit->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(edit, key, Qt::ControlModifier);
+            QCOMPARE(tabs->currentIndex(), int(kind) - 1);
+            QCOMPARE(screen().selectedReportID(), int(kind));
+        }
     }
 
     // A screen reader reads each tile by its caption as one of a set of radio buttons, the chosen
