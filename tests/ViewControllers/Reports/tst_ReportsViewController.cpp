@@ -876,6 +876,30 @@ private slots:
         QVERIFY2(error.startsWith(QStringLiteral("The data file could not be read: ")), qPrintable(error));
     }
 
+    // A refused report leaves the preview as it was, Two Pages included: over the placeholder, or
+    // with two pages already shown, an enabled Two Pages did nothing.
+    void aRefusedReportLeavesTwoPagesAsItWas()
+    {
+        const auto refusedMaking = [this] {
+            m_data->store->setLoadInProgress(true);
+            const bool done = makeReport();
+            m_data->store->setLoadInProgress(false);
+            return done;
+        };
+        QVERIFY(!screen().showsReport());
+        QVERIFY(refusedMaking());
+        KAVLO_TRY_VERIFY(shownMessage().contains(QStringLiteral("being loaded")));
+        QVERIFY(!enabled("doublePageViewBtn"));
+
+        QVERIFY(makeReport());
+        QTest::mouseClick(child<QToolButton>("doublePageViewBtn"), Qt::LeftButton);
+        QVERIFY(screen().isTwoUp());
+        QVERIFY(refusedMaking());
+        QVERIFY(screen().isTwoUp());
+        QVERIFY(!enabled("doublePageViewBtn"));
+        QVERIFY(enabled("singlePageViewBtn"));
+    }
+
     void savingCopiesTheReportElsewhere()
     {
         QVERIFY(makeReport());
