@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
@@ -55,6 +56,15 @@ const TileRow kTiles[] = {
 };
 
 const QColor kCaptionOrange(0xff, 0x80, 0x00);
+
+// The options of the chosen kind, one tab per kind. Only the tiles choose the tab: the tab
+// widget's own Ctrl+Tab would show another kind's options under the chosen kind's preview, whose
+// Save and E-mail then took a report other than the one its Make Report had made.
+class KindOptionsTabs : public QTabWidget
+{
+protected:
+    void keyPressEvent(QKeyEvent *event) override { event->ignore(); }
+};
 
 QCheckBox *checkBox(const QString &name, const QString &title, bool checked)
 {
@@ -204,7 +214,7 @@ QWidget *ReportsViewController::buildParameters()
     column->addLayout(filters);
     column->addSpacing(10);
 
-    reportParamsTabView = new QTabWidget;
+    reportParamsTabView = new KindOptionsTabs;
     reportParamsTabView->setObjectName(QStringLiteral("reportParamsTabView"));
     // The tiles choose the tab.
     reportParamsTabView->tabBar()->hide();

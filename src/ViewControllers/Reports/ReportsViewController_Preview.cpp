@@ -541,7 +541,6 @@ void ReportsViewController::generateReport(ZRReportKind kind)
     request.paper = zrreport::paperForName(printer.pageLayout().pageSize().name());
     // Printing from the preview uses the report's paper and margins.
     useReportPage(printer, zrreport::pageGeometry(request.paper).paper);
-    doublePageViewBtn->setEnabled(true);
 
     // Only the data set is copied here, on the main thread, as a save copies it; the report is made
     // from the copy and written behind the overlay (at 100,000 items the making alone held the
@@ -551,6 +550,9 @@ void ReportsViewController::generateReport(ZRReportKind kind)
         showMessageAt(button, *source.notLoadedReason);
         return;
     }
+    // Only once a report is on its way: refused, the preview stays as it was, and Two Pages with
+    // it (over the placeholder, or with two pages already shown, it would do nothing).
+    doublePageViewBtn->setEnabled(true);
     const QString path = reportFilePath(kind);
     const QString title = info->jobTitle;
     QPointer<ReportsViewController> self(this);

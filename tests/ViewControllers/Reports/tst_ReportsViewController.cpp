@@ -49,6 +49,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -431,6 +432,26 @@ private slots:
         choose(ZRReportKind::Summary);
         QCOMPARE(QApplication::focusWidget(), packing);
         QCOMPARE(screen().selectedReportID(), 4);
+    }
+
+    // Ctrl+Tab inside the options, the tab widget's own key, must not show another kind's options
+    // under the chosen kind's preview: its Make Report then made one kind while Save and E-mail
+    // took the other's file. The estate options, which no report uses, never show either.
+    void theOptionsFollowOnlyTheChosenTile()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        auto *tabs = child<QTabWidget>("reportParamsTabView");
+        for (const auto &[kind, title, key] :
+             {std::tuple{ZRReportKind::ItemList, "r1_CustomTitle", Qt::Key_Tab},
+              std::tuple{ZRReportKind::ItemList, "r1_CustomTitle", Qt::Key_Backtab},
+              std::tuple{ZRReportKind::Loan, "r9_CustomTitle", Qt::Key_Tab}}) {
+            choose(kind);
+            auto *edit = child<QLineEdit>(title);
+            edit->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(edit, key, Qt::ControlModifier);
+            QCOMPARE(tabs->currentIndex(), int(kind) - 1);
+            QCOMPARE(screen().selectedReportID(), int(kind));
+        }
     }
 
     // A screen reader reads each tile by its caption as one of a set of radio buttons, the chosen
@@ -853,6 +874,30 @@ private slots:
         ZRReportRequest request;
         QVERIFY(!zrreport::makePrintView(unread, request, &error));
         QVERIFY2(error.startsWith(QStringLiteral("The data file could not be read: ")), qPrintable(error));
+    }
+
+    // A refused report leaves the preview as it was, Two Pages included: over the placeholder, or
+    // with two pages already shown, an enabled Two Pages did nothing.
+    void aRefusedReportLeavesTwoPagesAsItWas()
+    {
+        const auto refusedMaking = [this] {
+            m_data->store->setLoadInProgress(true);
+            const bool done = makeReport();
+            m_data->store->setLoadInProgress(false);
+            return done;
+        };
+        QVERIFY(!screen().showsReport());
+        QVERIFY(refusedMaking());
+        KAVLO_TRY_VERIFY(shownMessage().contains(QStringLiteral("being loaded")));
+        QVERIFY(!enabled("doublePageViewBtn"));
+
+        QVERIFY(makeReport());
+        QTest::mouseClick(child<QToolButton>("doublePageViewBtn"), Qt::LeftButton);
+        QVERIFY(screen().isTwoUp());
+        QVERIFY(refusedMaking());
+        QVERIFY(screen().isTwoUp());
+        QVERIFY(!enabled("doublePageViewBtn"));
+        QVERIFY(enabled("singlePageViewBtn"));
     }
 
     void savingCopiesTheReportElsewhere()
