@@ -578,12 +578,16 @@ std::optional<QString> ZRData::StagedRestore::apply(ZRData &store)
             return zrwrite::causeFirst(cause, zrText("The data file that could not be read cannot be kept beside the restored one."));
         }
     }
+    // Files of the old data set's deletes that no save has written yet: the new data set drops
+    // them, but a failed restore keeps the old one, whose next save must still clear them.
+    const QStringList previousFilesToRemove = store.filesToRemove();
     store.adoptLoadedModel(model);
     store.setLoadFailure(std::nullopt);
     if (auto failure = store.saveData(false)) {
         store.appData = previousData;
         store.chartZrLogArray = previousChart;
         store.setLoadFailure(previousFailure);
+        store.keepFilesToRemove(previousFilesToRemove);
         if (movedUnreadable)
             renameOver(keptUnreadable, store.dataFilePath());
         else if (!keptUnreadable.isEmpty())

@@ -1315,6 +1315,29 @@ TEST_F(BackupFixture, RestoreWhoseSaveFailsPutsEverythingBack)
     EXPECT_EQ(store->chartZrLogArray.size(), 3);
 }
 
+// The files of a photo deleted while the disk refused every save wait for the first save that
+// writes the data set without it. A restore tried meanwhile that could not save either keeps the
+// old data set, and with it that wait: else the files stayed in the data folder for good.
+TEST_F(BackupFixture, FilesOfADeleteNotYetSavedGoAfterARestoreThatFailed)
+{
+    fillDataFolder();
+    makeArchive(m_root.path() + "/good.zip", {{"appdata.json", validJson()}, {"brand-new.jpg", "new"}});
+    store->deleteInventoryDocument(store->appData->documents.first());
+    QFile::remove(dataFile());
+    QDir().mkpath(dataFile());
+    ASSERT_TRUE(store->saveData(false).has_value());
+    const QStringList pending = store->filesToRemove();
+    ASSERT_EQ(pending.size(), 2);
+
+    ASSERT_TRUE(store->restoreFromFilePath(m_root.path() + "/good.zip").has_value());
+    EXPECT_EQ(store->filesToRemove().join("\n").toStdString(), pending.join("\n").toStdString());
+    ASSERT_TRUE(QDir(dataFile()).removeRecursively());
+    ASSERT_FALSE(store->saveData(false).has_value());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/DOC-1.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/DOC-1_t.jpg"));
+    EXPECT_TRUE(store->filesToRemove().isEmpty());
+}
+
 // A name holding a NUL would be cut there by the system: "DOC-1.jpg\0…" written over the photo
 // "DOC-1.jpg", neither set aside first nor put back when the restore fails after it.
 TEST_F(BackupFixture, RestoreWritesNoEntryWhoseNameHoldsANul)

@@ -216,7 +216,8 @@ ZRDocumentPair::~ZRDocumentPair()
 ZRDocumentPair::ZRDocumentPair(ZRDocumentPair &&other) noexcept
     : m_folder(other.m_folder), m_documentID(other.m_documentID), m_filePath(other.m_filePath),
       m_thumbnailPath(other.m_thumbnailPath), m_hasThumbnail(other.m_hasThumbnail), m_file(other.m_file),
-      m_thumbnail(other.m_thumbnail), m_superseded(other.m_superseded)
+      m_thumbnail(other.m_thumbnail), m_superseded(other.m_superseded),
+      m_namedByOthers(other.m_namedByOthers)
 {
     other.clear();
 }
@@ -239,10 +240,14 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
             && namesAFile(ZRImage::thumbnailFileName(stem));
     };
     // The files are named after the document's ID, unless that ID (from a data file or a backup
-    // made elsewhere) names no file of this folder ("../x", "a/b", too long): a new ID then names
-    // them, and the record finds them by its paths.
+    // made elsewhere) names no file of this folder ("../x", "a/b", too long) or names files that
+    // another record shows too: a new ID then names them, and the record finds them by its paths.
+    const auto heldByOthers = [&](const QString &stem) {
+        return m_namedByOthers.contains(QDir::cleanPath(ZRDocumentFiles::documentFilePath(m_folder, stem, extension)))
+            || m_namedByOthers.contains(QDir::cleanPath(ZRDocumentFiles::thumbnailFilePath(m_folder, stem)));
+    };
     QString stem = m_documentID;
-    if (!namesBoth(stem)) {
+    if (!namesBoth(stem) || heldByOthers(stem)) {
         const QString fresh = ZRData::GetUUID();
         if (namesBoth(fresh)) {
             stem = fresh;
@@ -251,7 +256,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
             // ...") is too long to follow any ID. It is no file type either: the copy is stored
             // as a file without an extension, so any file the user can name can be added.
             extension.clear();
-            if (!namesBoth(stem))
+            if (!namesBoth(stem) || heldByOthers(stem))
                 stem = fresh;
         }
     }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,11 @@ public:
     ZRDocumentPair &operator=(const ZRDocumentPair &) = delete;
     ZRDocumentPair(ZRDocumentPair &&other) noexcept;
 
+    // Files other records name (cleaned absolute paths). A data file written by hand or an old
+    // backup may give two documents one file: the pair then takes new names rather than write
+    // over, and later remove, what the other still shows.
+    void keepClearOf(QSet<QString> namedByOthers) { m_namedByOthers = std::move(namedByOthers); }
+
     // Writes the new file and, when `thumbnail` is not null, its thumbnail (fitted into 229 x 280
     // when larger, JPEG at quality 0.5) under temporary names in the folder. On failure nothing is
     // left behind and the reason comes back.
@@ -103,4 +109,5 @@ private:
     Slot m_file;
     Slot m_thumbnail;
     QStringList m_superseded;
+    QSet<QString> m_namedByOthers;
 };

@@ -21,6 +21,7 @@
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -50,6 +51,29 @@ QImage denserPreview(const QImage &preview, const QString &path, const QImage &p
         dense = ZRImage::flattenedOnWhite(dense); // as a stored thumbnail's margins are
     dense.setDevicePixelRatio(2);
     return dense;
+}
+
+// The files every document but `document` names, item documents and legacy ones alike.
+QSet<QString> filesOfOtherDocuments(const ZRData &store, const ZRM_InventoryDocumentPtr &document)
+{
+    QSet<QString> named;
+    if (!store.appData)
+        return named;
+    const auto name = [&named](const QString &path) {
+        if (!path.isEmpty())
+            named.insert(QDir::cleanPath(path));
+    };
+    for (const auto &other : store.appData->documents)
+        if (other && other != document) {
+            name(other->path);
+            name(other->thumbnail);
+        }
+    for (const auto &other : store.appData->documentsArray)
+        if (other) {
+            name(other->path);
+            name(other->thumbnail);
+        }
+    return named;
 }
 
 } // namespace
@@ -326,6 +350,7 @@ void ZRDocumentFormVC::save()
         return;
     }
     auto pair = std::make_shared<ZRDocumentPair>(m_store.dataFolder(), entry.documentID);
+    pair->keepClearOf(filesOfOtherDocuments(m_store, m_documentRecord));
     const ZRDocumentSource source{m_source.filePath, m_source.image};
     const QImage preview = m_preview;
     m_saving = true;

@@ -393,6 +393,31 @@ private Q_SLOTS:
         QCOMPARE(kavlo::test::fileNamesIn(folder()).size(), 3);
     }
 
+    // A data file written by hand, or an old backup, may give two documents one pair of files.
+    // Replacing one document's file left the other showing the new picture, and the save then
+    // removed the old pair that the other still named: its photo was gone for good.
+    void aReplacementLeavesThePairAnotherDocumentShares()
+    {
+        auto document = documentWithFiles("jpg", "the shared photo");
+        const QByteArray thumbnail = kavlo::test::fileBytes(document->thumbnail);
+        auto other = m_store->insertNewInventoryDocument("Same photo", "", document->path, document->thumbnail,
+                                                         ZRClock::now());
+        other->itemID = m_store->insertNewAssetCategory("Helmet", "")->ID;
+        QVERIFY(!m_store->saveData(false));
+
+        auto form = open(document, QUrl::fromLocalFile(source("new.jpg", kavlo::test::filledImage(Qt::green, QSize(40, 40)))));
+        QVERIFY(save(*form));
+        QCOMPARE(kavlo::test::fileBytes(other->path), QByteArray("the shared photo"));
+        QCOMPARE(kavlo::test::fileBytes(other->thumbnail), thumbnail);
+        QVERIFY(document->path != other->path);
+        QVERIFY(document->thumbnail != other->thumbnail);
+        QVERIFY(!QImage(document->path).isNull());
+        QVERIFY(!QImage(document->thumbnail).isNull());
+        QCOMPARE(storedDocument(document->ID).value("path").toString(), document->path);
+        // Nothing else is left: the two pairs and the data file.
+        QCOMPARE(kavlo::test::fileNamesIn(folder()).size(), 5);
+    }
+
     void anyNewSourceReplacesThePair_data()
     {
         QTest::addColumn<QString>("name");
