@@ -4,7 +4,7 @@
 
 #include "BenchMain.h"
 #include "BenchPickerSearch.h"
-#include "Model/ZRClock.h"
+#include "BenchPicturedItems.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
@@ -13,13 +13,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -34,21 +31,7 @@ struct Screen
     Screen()
     {
         store.appData = std::make_shared<ZRM_Model>();
-        // A stored thumbnail's size, under a name of its own for each item (hard links).
-        QImage thumbnail(256, 256, QImage::Format_RGB32);
-        thumbnail.fill(QColor(90, 140, 200));
-        const QString first = folder.filePath(QStringLiteral("thumb-0.jpg"));
-        thumbnail.save(first, "JPEG", 85);
-        for (int i = 0; i < kItems; ++i) {
-            const QString n = QString::number(i);
-            const QV_InventoryItemPtr item = store.insertNewAssetCategory(QStringLiteral("Item ") + n, QString());
-            const QString path = folder.filePath(QStringLiteral("thumb-%1.jpg").arg(i));
-            if (i > 0)
-                std::filesystem::create_hard_link(first.toStdString(), path.toStdString());
-            const auto document = store.insertNewInventoryDocument(item->Name, QString(), QString(), path, ZRClock::now());
-            document->itemID = item->ID;
-            item->PrimaryDocumentID = document->ID;
-        }
+        addPicturedItems(store, folder, kItems);
         store.insertNewPackingList(QStringLiteral("Camp"), QString());
         screen = new PackingViewController(store);
         screen->resize(1100, 640);

@@ -132,13 +132,12 @@ QByteArray encoded(const QImage &image, const char *format, int quality)
     return bytes;
 }
 
-// Whether the path names a regular file holding a PDF document (by its content, else its name).
+} // namespace
+
 bool isPdfFile(const QString &path)
 {
     return zrfile::isRegularFile(path) && QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"));
 }
-
-} // namespace
 
 QImage imageByScalingProportionallyToSize(const QImage &image, const QSizeF &size)
 {
@@ -448,9 +447,7 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
 
 QImage readUprightWithin(const QString &path, const QSize &bound)
 {
-    if (!zrfile::isRegularFile(path))
-        return QImage();
-    QImageReader reader(path);
+    QImageReader reader(zrfile::readablePath(path));
     return readUprightWithin(reader, bound);
 }
 
@@ -461,9 +458,7 @@ QImage readUpright(const QString &path)
 
 QImage wholeUprightBeyondLimit(const QString &path, qint64 mostBytes)
 {
-    if (!zrfile::isRegularFile(path))
-        return QImage();
-    QImageReader reader(path);
+    QImageReader reader(zrfile::readablePath(path));
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     const QImage::Format format = reader.imageFormat();

@@ -127,6 +127,8 @@ QImage readUpright(const QString &path);
 // made for it; up to `mostBytes` of pixels. Null when it cannot be read or is larger still.
 QImage wholeUprightBeyondLimit(const QString &path, qint64 mostBytes = qint64(512) << 20);
 
+// Whether the path names a regular file holding a PDF document (by its content, else its name).
+bool isPdfFile(const QString &path);
 // The size of a PDF file's first page, in points; invalid when the file is no readable PDF.
 QSizeF pdfFirstPageSize(const QString &path);
 // A PDF file's first page drawn on white paper, as large as fits within `bound` (enlarged when

@@ -2,6 +2,7 @@
 
 #include "Model/ZRText.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace zrfile {
@@ -21,6 +22,25 @@ bool isSpecialFile(const QString &path)
 QString notRegularFileReason()
 {
     return zrText("It is not a regular file.");
+}
+
+QString readablePath(const QString &path)
+{
+    return isRegularFile(path) ? path : QString();
+}
+
+bool openForReading(QFile &file, QString *reason)
+{
+    if (!isRegularFile(file.fileName())) {
+        if (reason)
+            *reason = notRegularFileReason();
+        return false;
+    }
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    return false;
 }
 
 } // namespace zrfile

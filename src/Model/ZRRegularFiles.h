@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFile;
+
 namespace zrfile {
 
 // Whether `path` names a regular file, links followed.
@@ -17,5 +19,13 @@ bool isSpecialFile(const QString &path);
 
 // The reason given for such a path.
 QString notRegularFileReason();
+
+// What a reader is given for `path`: the path itself when it names a regular file, else the empty
+// path, from which an image reader, an image or a PDF document reads nothing, at once.
+QString readablePath(const QString &path);
+
+// Opens `file` read-only when its name names a regular file. Else, or when the opening fails,
+// false, with why in `reason` when given: notRegularFileReason(), or the opening's own reason.
+bool openForReading(QFile &file, QString *reason = nullptr);
 
 } // namespace zrfile

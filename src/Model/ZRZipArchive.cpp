@@ -696,13 +696,8 @@ ZRZipWriter::AddFile ZRZipWriter::addFile(const QString &name, const QString &fi
         return writeFailure();
     // A link in the data folder may lead to a named pipe (whose opening waits for a writer) or to
     // a device that never ends: only a regular file is read into the archive.
-    if (!zrfile::isRegularFile(filePath)) {
-        if (error)
-            *error = zrfile::notRegularFileReason();
+    if (!zrfile::openForReading(file, error))
         return AddFile::Unreadable;
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return readFailure();
     if (d->addAsKeptCopy(encoded, file))
         return AddFile::Added;
     if (!d->failure.isEmpty())

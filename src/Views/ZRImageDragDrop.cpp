@@ -12,7 +12,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -38,7 +37,7 @@ QString localImageFile(const QMimeData *mime)
         return QString();
     const QString path = url.toLocalFile();
     // Asked while a drag passes over: a named pipe's opening would hold the window until a writer came.
-    return zrfile::isRegularFile(path) && QImageReader(path).canRead() ? path : QString();
+    return QImageReader(zrfile::readablePath(path)).canRead() ? path : QString();
 }
 
 // The start of a dragged-out file's name: the name given, as a file name the destination shows
@@ -79,7 +78,7 @@ QImage previewOfFile(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    if (zrfile::isRegularFile(path) && QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("application/pdf"))) {
+    if (ZRImage::isPdfFile(path)) {
         QPdfDocument document;
         if (document.load(path) == QPdfDocument::Error::None && document.pageCount() > 0) {
             const QSize page = document.pagePointSize(0).toSize().scaled(FilePreviewSize, Qt::KeepAspectRatio);

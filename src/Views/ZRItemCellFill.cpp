@@ -5,6 +5,7 @@
 #include "Model/ZRStoreMatching.h"
 #include "Model/ZRText.h"
 #include "Views/DXAvatarImageView.h"
+#include "Views/GenericSelectionVC.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImages.h"
 #include "Views/ZRPlainToolTip.h"
@@ -65,6 +66,21 @@ QStringList thumbnailPaths(const ZRData &store, const QList<QV_InventoryItemPtr>
             paths << (item->ID.isNull() ? QString() : byItem.value(item->ID));
     }
     return paths;
+}
+
+QList<GenericSelectionRecordPtr> pickerRows(const ZRData &store, const QList<QV_InventoryItemPtr> &items)
+{
+    QList<QV_InventoryItemPtr> present;
+    present.reserve(items.size());
+    for (const QV_InventoryItemPtr &item : items)
+        if (item)
+            present << item;
+    const QStringList paths = thumbnailPaths(store, present);
+    qsizetype next = 0;
+    return zrSelectionRows(present, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
+                           [&paths, &next](const QV_InventoryItemPtr &, GenericSelectionRecord &row) {
+                               row.imagePath = paths.value(next++);
+                           });
 }
 
 void fillLoanThumbnailAndTags(ZRCategoryCellView *cell, const ZRData &store, const QV_InventoryItem &item)

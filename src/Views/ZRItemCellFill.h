@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class DXAvatarImageView;
+class GenericSelectionRecord;
 class QImage;
 class ZRCategoryCellView;
 class ZRM_Loan;
@@ -27,6 +30,11 @@ QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item);
 // The same for each of `items` (null for a null entry), with one pass over the documents: for a
 // list of thousands of items, where a search of the documents for each would take seconds.
 QStringList thumbnailPaths(const ZRData &store, const QList<QV_InventoryItemPtr> &items);
+
+// An item picker's rows for `items` (null entries left out): the name, the description, and the
+// thumbnail's path, whose picture is read only as the row comes into sight, off the GUI thread:
+// the data set may hold thousands of pictured items.
+QList<std::shared_ptr<GenericSelectionRecord>> pickerRows(const ZRData &store, const QList<QV_InventoryItemPtr> &items);
 
 // Shows the thumbnail at `path` in `view` of `cell`: from the cache at once, otherwise cleared
 // until it is read off the GUI thread; the cell is marked as waiting for it.

@@ -421,9 +421,10 @@ private Q_SLOTS:
         QTest::mouseClick(rooms.deleteButtonL, Qt::LeftButton);
         QVERIFY(rooms.askDeletePopover()->isShown());
         QCOMPARE(question()->itemNameCtl->text(), QString("Bath"));
-        // It says what happens: the items stay.
-        QVERIFY(!question()->formDescCtl->text().contains("remove it from all assigned items"));
-        QVERIFY(question()->formDescCtl->text().contains("items are kept"));
+        QCOMPARE(question()->formTitleCtl->text(), QString("Confirm deleting selected category"));
+        QCOMPARE(question()->formDescCtl->text(),
+                 QString("Please confirm that you want to delete the selected category. Deleting this record will "
+                         "remove it from all assigned items!"));
 
         PostRecorder posted;
         QTest::mouseClick(question()->okButton, Qt::LeftButton);
@@ -508,6 +509,10 @@ private Q_SLOTS:
         clickRow(collections.mainTableView, 0);
         QTest::mouseClick(collections.deleteButtonL, Qt::LeftButton);
         QVERIFY(collections.pendingDeletion());
+        QCOMPARE(question()->formTitleCtl->text(), QString("Confirm deleting selected collection"));
+        QCOMPARE(question()->formDescCtl->text(),
+                 QString("Please confirm that you want to delete the selected collection. Deleting this record will "
+                         "remove it from all assigned items!"));
         QTest::mouseClick(question()->cancelButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!collections.askDeletePopover()->isShown());
         QVERIFY(!collections.pendingDeletion());

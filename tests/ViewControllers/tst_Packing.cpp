@@ -24,7 +24,9 @@
 #include "Views/HoverTableView.h"
 #include "Views/KWTConfirmPopoverVC.h"
 #include "Views/KWTPopover.h"
+#include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
+#include "Views/ZRImageView.h"
 #include "Views/ZRMasterDetailBgView.h"
 #include "Views/ZRRowActionButtons.h"
 #include "Views/ZRThumbnailCache.h"
@@ -108,6 +110,20 @@ class PackingTest : public QObject, public ShellFixture, public OrganiserFixture
     }
 
     PackingEditControl *editor() const { return recordEditorOf<PackingEditControl>(); }
+
+    // Gives the item a document whose thumbnail is a picture of `size`; with `primaryID`, makes
+    // that the item's primary document.
+    void addThumbnail(const QString &name, const QSize &size, const QString &primaryID = QString())
+    {
+        auto document = data().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
+        document->itemID = m_ids.value(name);
+        document->thumbnail = data().dataFolder() + QLatin1Char('/') + document->ID + QStringLiteral("_t.png");
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(document->thumbnail));
+        if (!primaryID.isNull())
+            data().getInventoryFromID(m_ids.value(name))->PrimaryDocumentID = primaryID;
+    }
 
     // The editor of the screen's first list, opened with the bar's Edit button; null when none opens.
     PackingEditControl *editFirstList(PackingViewController &screen)
@@ -226,20 +242,10 @@ private Q_SLOTS:
     // avatar, never as large as the stored thumbnail, and a small one is not blown up.
     void thePickerHoldsSmallPicturesOfTheItems()
     {
-        const auto withThumbnail = [this](const QString &name, const QSize &size, const QString &primaryID = QString()) {
-            auto document = data().insertNewInventoryDocument(name, QString(), QString(), QString(), ZRClock::now());
-            document->itemID = m_ids.value(name);
-            document->thumbnail = data().dataFolder() + QLatin1Char('/') + document->ID + QStringLiteral("_t.png");
-            QImage picture(size, QImage::Format_RGB32);
-            picture.fill(Qt::darkCyan);
-            QVERIFY(picture.save(document->thumbnail));
-            if (!primaryID.isNull())
-                data().getInventoryFromID(m_ids.value(name))->PrimaryDocumentID = primaryID;
-        };
-        withThumbnail("Tent", QSize(229, 280));
-        withThumbnail("Lamp", QSize(256, 128));
-        withThumbnail("Boots", QSize(20, 30));
-        withThumbnail("Map", QSize(229, 280), QStringLiteral("DOC-WITHOUT-THUMBNAIL"));
+        addThumbnail("Tent", QSize(229, 280));
+        addThumbnail("Lamp", QSize(256, 128));
+        addThumbnail("Boots", QSize(20, 30));
+        addThumbnail("Map", QSize(229, 280), QStringLiteral("DOC-WITHOUT-THUMBNAIL"));
         addList("Camp", {});
         PackingViewController &screen = show();
         clickRow(screen.mainTableView, 0);
@@ -504,6 +510,32 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!screen.editObjectPopover());
         QCOMPARE(storedItemList("Camp"), ids({"stove", "Lamp", "Map"}));
         QCOMPARE(rowTexts(screen.itemsTableView), QStringList({"Lamp", "Map", "stove"}));
+    }
+
+    // The editor's rows take their pictures from the thumbnail cache, read off the GUI thread at
+    // the size of a list row, as the screen's own rows do: not the stored thumbnails whole.
+    void theEditorsRowsShowPicturesReadOffTheGuiThread()
+    {
+        addThumbnail("Tent", QSize(229, 280));
+        addThumbnail("Lamp", QSize(256, 128));
+        addThumbnail("Map", QSize(229, 280), QStringLiteral("DOC-WITHOUT-THUMBNAIL"));
+        addList("Camp", ids({"Tent", "Lamp", "Map", "stove"}));
+        PackingViewController &screen = show();
+        PackingEditControl *edit = editFirstList(screen);
+        QVERIFY(edit);
+        const QStringList rows = rowTexts(edit->itemsTableView);
+        const auto shownPicture = [&](const char *name) {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(
+                edit->itemsTableView->viewAtColumn(0, int(rows.indexOf(QString::fromLatin1(name))), false));
+            return cell && cell->thumbnailView ? cell->thumbnailView->image() : QPixmap();
+        };
+        KAVLO_TRY_VERIFY(!shownPicture("Tent").isNull() && !shownPicture("Lamp").isNull());
+        QCOMPARE(shownPicture("Tent").height(), 128);
+        QCOMPARE(shownPicture("Lamp").width(), 128);
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(shownPicture("Map").isNull()); // its primary document has no thumbnail
+        QVERIFY(shownPicture("stove").isNull());
     }
 
     // The editor's Remove turns itself off once its items are gone; the keyboard that pressed it

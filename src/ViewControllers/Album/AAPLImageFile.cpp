@@ -113,11 +113,11 @@ struct AAPLImageFile::Source
             return true;
         if (path.isEmpty())
             return false;
-        QImageReader reader(path);
+        // A document's path may name a named pipe, whose reading would hold a worker for good.
+        QImageReader reader(zrfile::readablePath(path));
         ++creations;
         countRead();
-        // A document's path may name a named pipe, whose reading would hold a worker for good.
-        if (!zrfile::isRegularFile(path) || !reader.canRead() || reader.format().isEmpty())
+        if (!reader.canRead() || reader.format().isEmpty())
             return false; // not kept: the next request tries again
         format = reader.format();
         // The size the preview shows: a photo turned by its orientation tag swaps its sides.

@@ -131,7 +131,7 @@ void DocumentFileHandler::cacheTheDocument(const QUrl &url, const QString &itemI
     thumbnail = getThumbnailFromFile2(path, thumbNailSize, false);
     // A device's size reads 0 (/dev/zero would be read for ever), and a named pipe's opening waits.
     QFile file(path);
-    if (zrfile::isRegularFile(path) && file.open(QIODevice::ReadOnly) && file.size() <= kLargestCachedFile)
+    if (zrfile::openForReading(file) && file.size() <= kLargestCachedFile)
         cachedFile = file.readAll();
     else
         cachedFile.reset();

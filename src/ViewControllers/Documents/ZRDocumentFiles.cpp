@@ -268,7 +268,7 @@ std::optional<QString> ZRDocumentPair::stage(const ZRDocumentSource &source, con
         QFile in(source.filePath);
         const QString shown = source.shownName.isEmpty() ? QFileInfo(source.filePath).fileName() : source.shownName;
         const QString unreadable = zrText("The file \"%1\" could not be read.").arg(shown);
-        if (!zrfile::isRegularFile(source.filePath) || !in.open(QIODevice::ReadOnly)) {
+        if (!zrfile::openForReading(in)) {
             m_file = Slot();
             return unreadable;
         }

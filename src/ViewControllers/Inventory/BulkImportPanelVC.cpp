@@ -4,7 +4,6 @@
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
 #include "Model/ZRNotificationCenter.h"
-#include "Model/ZRRegularFiles.h"
 #include "Model/ZRText.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
@@ -12,6 +11,7 @@
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageView.h"
+#include "Views/ZRItemCellFill.h"
 #include "Views/ZRPickerOutcomes.h"
 #include "Views/ZRPickerPopover.h"
 #include "Views/ZRPlainToolTip.h"
@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -37,8 +36,6 @@
 namespace {
 
 constexpr int kRowHeight = 48;
-// The pictures of the item picker's rows.
-constexpr QSize kPickerImageSize{64, 64};
 // The photos that could not be copied named in the message, each with its reason.
 constexpr qsizetype kNamedCopyFailures = 8;
 
@@ -341,28 +338,6 @@ void BulkImportPanelVC::categoryValueEditFinished(const QVariant &object, const 
 
 // --- Item picker ---------------------------------------------------------------------------------
 
-QImage BulkImportPanelVC::pictureOfItem(const QString &itemID, const QString &primaryDocumentID) const
-{
-    ZRM_InventoryDocumentPtr document;
-    if (!primaryDocumentID.isEmpty())
-        document = m_store.getDocumentfromID(primaryDocumentID);
-    if (!document && m_store.appData) {
-        for (const auto &candidate : m_store.appData->documents) {
-            if (candidate && candidate->itemID == itemID && !candidate->thumbnail.isEmpty()) {
-                document = candidate;
-                break;
-            }
-        }
-    }
-    if (!document || !zrfile::isRegularFile(document->thumbnail))
-        return QImage();
-    QImageReader reader(document->thumbnail);
-    const QSize size = reader.size();
-    if (size.isValid())
-        reader.setScaledSize(size.scaled(kPickerImageSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
-}
-
 void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
 {
     const auto *senderView = qobject_cast<QWidget *>(sender);
@@ -374,10 +349,7 @@ void BulkImportPanelVC::selectInventoryItemButtonClick(QObject *sender)
 
     ZRPickerSettings picker;
     if (m_store.appData)
-        picker.records = zrSelectionRows(m_store.appData->assetscat, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
-                                  [this](const QV_InventoryItemPtr &item, GenericSelectionRecord &row) {
-                                      row.image = pictureOfItem(item->ID, item->PrimaryDocumentID);
-                                  });
+        picker.records = zritemcell::pickerRows(m_store, m_store.appData->assetscat);
     picker.title = zrText("Select Item");
     KWTSelectColumnPopover = zrPickerPopover(picker, this);
     // Unlike an editor's picker, a click beside it closes it.

@@ -87,7 +87,6 @@ private:
     void readPreviews(const QList<BulkImportItemPtr> &rows);
     void stopPreviews();
     void showPreview(const BulkImportItemPtr &row, const QImage &picture);
-    QImage pictureOfItem(const QString &itemID, const QString &primaryDocumentID) const;
 
     struct Outcome
     {

@@ -22,9 +22,8 @@ ZROrganiserVC::Traits collectionTraits()
     traits.editTip = zrText("Edit selected collection");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected collection");
-    // Deleting a collection removes that record alone: the items stay, in no collection.
     traits.confirmDescription = QStringLiteral("Please confirm that you want to delete the selected collection. "
-                                               "Its items are kept and will no longer be listed in any collection.");
+                                               "Deleting this record will remove it from all assigned items!");
     traits.makeBackground = [] { return new CollectionsBgView; };
     traits.showsValues = true;
     traits.detailLeft = 545;

@@ -314,9 +314,7 @@ void EditContact::imageClick()
 
 bool EditContact::takePhotoFromFile(const QString &path)
 {
-    if (!zrfile::isRegularFile(path))
-        return false;
-    QImageReader reader(path);
+    QImageReader reader(zrfile::readablePath(path));
     const QImage image = readPhoto(reader);
     if (image.isNull())
         return false;

@@ -3,15 +3,14 @@
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZROrganiserRows.h"
-#include "Model/ZRRegularFiles.h"
 #include "Model/ZRText.h"
-#include "ViewControllers/Organisers/ZROrganiserVC.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
 #include "Views/ZRItemCellFill.h"
 #include "Views/ZRKeyboardHome.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -120,6 +119,10 @@ PackingEditControl::PackingEditControl(ZRData &store, QWidget *parent)
     connect(itemsTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
     m_picker.chosen = [this](const QList<GenericSelectionRecordPtr> &chosen) { itemsChosen(chosen); };
+    // The rows' pictures are read off the GUI thread, as on the organiser screens.
+    connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, this, [this](const QString &path) {
+        zritemcell::showLateThumbnail(itemsTableView, path, &ZRCategoryCellView::thumbnailView);
+    });
 }
 
 bool PackingEditControl::nameTaken(const QString &name) const
@@ -236,14 +239,7 @@ QWidget *PackingEditControl::viewForTableColumn(ZRViewBasedTableView *table, int
         cell->valueField->clear();
     if (cell->loanTagView)
         cell->loanTagView->hide();
-    if (cell->thumbnailView) {
-        const QString path = ZROrganiserVC::thumbnailPathFor(m_store, *item);
-        const QImage image = zrfile::isRegularFile(path) ? QImage(path) : QImage();
-        if (image.isNull())
-            cell->thumbnailView->clear();
-        else
-            cell->thumbnailView->setImage(image);
-    }
+    zritemcell::showThumbnail(cell, cell->thumbnailView, zritemcell::thumbnailPath(m_store, *item));
     zritemcell::fillTagTokens(cell, m_store, *item);
     return cell;
 }

@@ -21,9 +21,8 @@ ZROrganiserVC::Traits roomTraits()
     traits.editTip = zrText("Edit selected category");
     traits.makeConfirm = [] { return new KWTAskDeleteItemVC; };
     traits.confirmTitle = QStringLiteral("Confirm deleting selected category");
-    // Deleting a category removes that record alone: the items stay, without a category.
     traits.confirmDescription = QStringLiteral("Please confirm that you want to delete the selected category. "
-                                               "Its items are kept and will no longer be listed under any category.");
+                                               "Deleting this record will remove it from all assigned items!");
     traits.makeBackground = [] { return new RoomsBgView; };
     traits.detailLeft = 545;
     return traits;

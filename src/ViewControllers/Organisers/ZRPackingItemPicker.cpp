@@ -33,13 +33,7 @@ bool ZRPackingItemPicker::toggle(QWidget *anchor, const QSet<QString> &shownIDs)
             if (item && !shownIDs.contains(item->ID))
                 candidates << item;
     ZRPickerSettings picker;
-    // Each picture is read as its row comes into sight: the data set may hold thousands.
-    const QStringList paths = zritemcell::thumbnailPaths(m_store, candidates);
-    qsizetype next = 0;
-    picker.records = zrSelectionRows(candidates, &QV_InventoryItem::Name, &QV_InventoryItem::desc,
-                                     [&paths, &next](const QV_InventoryItemPtr &, GenericSelectionRecord &row) {
-                                         row.imagePath = paths.value(next++);
-                                     });
+    picker.records = zritemcell::pickerRows(m_store, candidates);
     picker.unknownImageName = QStringLiteral("Empty");
     picker.multiSelect = true;
     picker.radius = 3;

@@ -4,6 +4,7 @@
 
 #include "EndsWithin.h"
 #include "FileSizeLimit.h"
+#include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
@@ -11,6 +12,7 @@
 #include "TestWait.h"
 #include "ViewControllers/Inventory/BulkImportFiles.h"
 #include "ViewControllers/Inventory/BulkImportPanelVC.h"
+#include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
@@ -212,6 +214,7 @@ private Q_SLOTS:
     void previewsFillInWhileThePanelIsInUse();
     void closingOrChangingFolderWhilePreviewsAreReadIsSafe();
     void typedNamesFollowTabAndPickedItemsTieRows();
+    void theItemPickerReadsNoPictureUpFront();
     void movingOnPastTheRowsInSightLeavesTheLastNameAlone();
     void importMakesItemsDocumentsAndFiles();
     void largePhotoGetsAWholeThumbnail();
@@ -431,6 +434,38 @@ void TestBulkImportPanel::typedNamesFollowTabAndPickedItemsTieRows()
                                                QVariant::fromValue<QObject *>(picker));
     QCOMPARE(panel.vc.inventorySelectionRowIndex, -1);
     QVERIFY(!panel.vc.KWTSelectColumnPopover);
+}
+
+// The item picker opens at once over thousands of pictured items: it carries each row's picture
+// path, and the picture is read off the GUI thread once the row is in sight.
+void TestBulkImportPanel::theItemPickerReadsNoPictureUpFront()
+{
+    PhotoFolder photos;
+    Store store;
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString thumbnail = store.folder + QStringLiteral("/desk_t.jpg");
+    QVERIFY(picture.save(thumbnail));
+    auto desk = store.data.insertNewAssetCategory("Desk", "Oak");
+    auto document = store.data.insertNewInventoryDocument("Desk", "", "", thumbnail, ZRClock::now());
+    document->itemID = desk->ID;
+    desk->PrimaryDocumentID = document->ID;
+    store.data.insertNewAssetCategory("Shelf", "");
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+
+    QTest::mouseClick(panel.cell(0)->selectInventoryItemButton, Qt::LeftButton);
+    QVERIFY(panel.vc.KWTSelectColumnPopover);
+    auto *picker = qobject_cast<GenericSelectionVC *>(panel.vc.KWTSelectColumnPopover->contentViewController());
+    QVERIFY(picker);
+    const QList<GenericSelectionRecordPtr> &rows = picker->selectionRecords;
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0]->imagePath, thumbnail);
+    QVERIFY(rows[0]->image.isNull());
+    QVERIFY(rows[1]->imagePath.isEmpty());
+    KAVLO_TRY_VERIFY(picker->cellAtRow(0) && !picker->cellAtRow(0)->photoField->avImage().isNull());
+    const QImage shown = picker->cellAtRow(0)->photoField->avImage();
+    QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2).red() > 200);
 }
 
 // A folder of many photos is named row after row with Tab or Return. Past the last row in

@@ -445,9 +445,7 @@ bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignm
 {
     // Only a file is read: a data file may name a named pipe (whose reading waits for a writer
     // that never comes), a device or a folder, which leave the box empty.
-    if (!zrfile::isRegularFile(path))
-        return false;
-    QImageReader reader(path);
+    QImageReader reader(zrfile::readablePath(path));
     QSizeF size = ZRImage::uprightSize(reader);
     if (!size.isValid())
         size = ZRImage::pdfFirstPageSize(path); // a document kept as a PDF shows its first page
