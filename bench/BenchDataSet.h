@@ -125,6 +125,69 @@ inline ZRM_ModelPtr makeBenchModel(int itemCount, int snapshotCount, const QStri
     return model;
 }
 
+// Adds what a household keeps beside its items, spread over them: 500 contacts, a loan for
+// every fifth item (one in four returned), an event for every tenth (every other one repeating,
+// with a reminder), a journal entry for every fifth, and 50 packing lists of 200 items each.
+inline void addActivityRecords(ZRM_Model &model)
+{
+    const int itemCount = model.assetscat.size();
+    const QDateTime start(QDate(2024, 1, 15), QTime(9, 0));
+    for (int c = 0; c < 500; ++c) {
+        auto contact = std::make_shared<ZRM_Contact>();
+        contact->ID = ZRData::GetUUID();
+        contact->name = QStringLiteral("Contact %1").arg(c);
+        contact->email = QStringLiteral("contact%1@example.com").arg(c);
+        contact->phone = QStringLiteral("555-%1").arg(1000 + c);
+        model.contacts.append(contact);
+    }
+    for (int i = 0; i < itemCount; ++i) {
+        const QString &itemID = model.assetscat[i]->ID;
+        if (i % 5 == 0) {
+            auto loan = std::make_shared<ZRM_Loan>();
+            loan->ID = ZRData::GetUUID();
+            loan->itemID = itemID;
+            loan->loanedToID = model.contacts[i % model.contacts.size()]->ID;
+            loan->name = QStringLiteral("Loan %1").arg(i);
+            loan->loanDate = start.addDays(i % 700);
+            loan->returnDateSet = i % 3 == 0;
+            loan->returnDate = loan->loanDate.addDays(30);
+            loan->returned = i % 4 == 0;
+            loan->numItemsLoaned = 1;
+            loan->numItemsReturned = loan->returned ? 1 : 0;
+            model.loans.append(loan);
+
+            auto entry = std::make_shared<ZRM_Journal>();
+            entry->ID = ZRData::GetUUID();
+            entry->itemID = itemID;
+            entry->name = QStringLiteral("Serviced %1").arg(i);
+            entry->desc = QStringLiteral("Cleaned and checked.");
+            entry->date = start.addDays(i % 900);
+            entry->amount = 12.5 + i % 40;
+            model.journal.append(entry);
+        }
+        if (i % 10 == 0) {
+            auto event = std::make_shared<ZRM_Event>();
+            event->ID = ZRData::GetUUID();
+            event->itemID = itemID;
+            event->name = QStringLiteral("Check %1").arg(i);
+            event->date = start.addDays(i % 800);
+            event->repeats = i % 20 == 0;
+            event->repeatPeriod = i % 4;
+            event->numRepeats = 0;
+            event->createNotification = event->repeats;
+            model.events.append(event);
+        }
+    }
+    for (int p = 0; p < 50; ++p) {
+        auto list = std::make_shared<ZRM_PackingList>();
+        list->ID = ZRData::GetUUID();
+        list->name = QStringLiteral("Trip %1").arg(p);
+        for (int k = 0; k < 200 && itemCount > 0; ++k)
+            list->itemList.append(model.assetscat[(p * 997 + k * 31) % itemCount]->ID);
+        model.packing.append(list);
+    }
+}
+
 // The value history the dashboard and the line chart are timed on: ten years of monthly snapshots
 // over 10,000 items, the snapshots in the order a load leaves them.
 inline void loadValueHistory(ZRData &store)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 // All the work is on calendar days (QDate); results become local midnights at the end.
 
@@ -129,8 +130,11 @@ QDate nextDay(const QDate &date, int type, const QDate &start, const QList<int> 
 
 } // namespace
 
-QList<QDateTime> ICLScheduleHelper::generateScheduleDates(const ICLSchedule &schedule, const QDateTime &from,
-                                                          const QDateTime &to)
+namespace {
+
+// The first date of `schedule` inside [from, to], floored to its day, and the window's floored
+// end; an invalid first date when the window holds none.
+std::pair<QDateTime, QDateTime> firstInWindow(const ICLSchedule &schedule, const QDateTime &from, const QDateTime &to)
 {
     if (!isKnownType(schedule.type) || !schedule.startDate.isValid() || !from.isValid() || !to.isValid()
         || from > to)
@@ -139,12 +143,60 @@ QList<QDateTime> ICLScheduleHelper::generateScheduleDates(const ICLSchedule &sch
     const QDateTime firstPoint = std::max(schedule.startDate, from);
 
     const QDateTime flooredEnd = zrdate::dateFloor(end);
-    const QDateTime first = findStartingDateForSchedule(zrdate::dateFloor(firstPoint), schedule.type,
-                                                        zrdate::dateFloor(schedule.startDate), flooredEnd,
-                                                        schedule.options);
+    const QDateTime first = ICLScheduleHelper::findStartingDateForSchedule(
+        zrdate::dateFloor(firstPoint), schedule.type, zrdate::dateFloor(schedule.startDate), flooredEnd,
+        schedule.options);
     if (!first.isValid() || first > flooredEnd)
         return {};
+    return {first, flooredEnd};
+}
+
+// Hands `visit` `firstDate` and each next date while it is not later than `endDate`, until
+// `visit` says stop. Each date is a local midnight, which costs a time-zone lookup: a caller
+// that needs only the first few stops early.
+template<class Visit>
+void visitScheduleDates(const QDateTime &firstDate, int scheduleType, const QDateTime &startDate,
+                        const QDateTime &endDate, const QList<int> &scheduleOptions, Visit visit)
+{
+    QDate day = dayOf(firstDate);
+    const QDate start = dayOf(startDate);
+    if (!isKnownType(scheduleType) || !day.isValid() || !start.isValid() || !endDate.isValid())
+        return;
+    while (day.isValid()) {
+        const QDateTime date = midnight(day);
+        if (date > endDate || !visit(date))
+            return;
+        day = nextDay(day, scheduleType, start, scheduleOptions);
+    }
+}
+
+} // namespace
+
+QList<QDateTime> ICLScheduleHelper::generateScheduleDates(const ICLSchedule &schedule, const QDateTime &from,
+                                                          const QDateTime &to)
+{
+    const auto [first, flooredEnd] = firstInWindow(schedule, from, to);
+    if (!first.isValid())
+        return {};
     return buildScheduleDates(first, schedule.type, schedule.startDate, flooredEnd, schedule.options);
+}
+
+QDateTime ICLScheduleHelper::firstScheduleDate(const ICLSchedule &schedule, const QDateTime &from,
+                                               const QDateTime &to,
+                                               const std::function<bool(const QDateTime &)> &accepts)
+{
+    const auto [first, flooredEnd] = firstInWindow(schedule, from, to);
+    if (!first.isValid())
+        return {};
+    QDateTime found;
+    visitScheduleDates(first, schedule.type, schedule.startDate, flooredEnd, schedule.options,
+                       [&found, &accepts](const QDateTime &date) {
+                           if (!accepts(date))
+                               return true;
+                           found = date;
+                           return false;
+                       });
+    return found;
 }
 
 QDateTime ICLScheduleHelper::findStartingDateForSchedule(const QDateTime &firstPoint, int scheduleType,
@@ -172,17 +224,10 @@ QList<QDateTime> ICLScheduleHelper::buildScheduleDates(const QDateTime &firstDat
                                                        const QDateTime &startDate, const QDateTime &endDate,
                                                        const QList<int> &scheduleOptions)
 {
-    QDate day = dayOf(firstDate);
-    const QDate start = dayOf(startDate);
-    if (!isKnownType(scheduleType) || !day.isValid() || !start.isValid() || !endDate.isValid())
-        return {};
     QList<QDateTime> dates;
-    while (day.isValid()) {
-        const QDateTime date = midnight(day);
-        if (date > endDate)
-            break;
+    visitScheduleDates(firstDate, scheduleType, startDate, endDate, scheduleOptions, [&dates](const QDateTime &date) {
         dates.append(date);
-        day = nextDay(day, scheduleType, start, scheduleOptions);
-    }
+        return true;
+    });
     return dates;
 }

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
+
 struct ICLSchedule
 {
     enum Type {
@@ -29,6 +31,10 @@ public:
     // The schedule's dates inside [from, to], ascending, each a local midnight.
     static QList<QDateTime> generateScheduleDates(const ICLSchedule &schedule, const QDateTime &from,
                                                   const QDateTime &to);
+
+    // The first of those dates that `accepts` takes, or none; no later date is worked out.
+    static QDateTime firstScheduleDate(const ICLSchedule &schedule, const QDateTime &from, const QDateTime &to,
+                                       const std::function<bool(const QDateTime &)> &accepts);
 
     // The first date of the series on or after `firstPoint` (see the kinds in the .cpp).
     static QDateTime findStartingDateForSchedule(const QDateTime &firstPoint, int scheduleType,

@@ -30,18 +30,20 @@ QDateTime ZRM_Event::GetNextEventInstanceFromDate(const QDateTime &date, int rep
                                               : ICLSchedule::Monthly;
     schedule.startDate = date;
     schedule.endDate = windowEnd;
-    const QList<QDateTime> dates = ICLScheduleHelper::generateScheduleDates(schedule, now, windowEnd);
-
+    // Only the first date that fits is worked out: each date is a local midnight, and the
+    // dashboard, the Items screen and the hourly timer ask this of every event.
     if (repeatType == SixMonthly) {
         // Every six months counted from the event's own date: of the monthly dates from today on,
         // the first that is a whole number of half-years after it.
         const QDate start = date.toLocalTime().date();
-        for (const QDateTime &candidate : dates)
-            if (monthsBetween(start, candidate.date()) % 6 == 0)
-                return candidate;
-        return date;
+        const QDateTime next = ICLScheduleHelper::firstScheduleDate(
+            schedule, now, windowEnd,
+            [&start](const QDateTime &candidate) { return monthsBetween(start, candidate.date()) % 6 == 0; });
+        return next.isValid() ? next : date;
     }
-    return dates.isEmpty() ? date : dates.first();
+    const QDateTime next = ICLScheduleHelper::firstScheduleDate(schedule, now, windowEnd,
+                                                                [](const QDateTime &) { return true; });
+    return next.isValid() ? next : date;
 }
 
 QDateTime ZRM_Event::GetNextEventInstance() const

@@ -187,6 +187,42 @@ TEST_P(EventSchedule, WindowsEndsAndBadSchedules)
     EXPECT_TRUE(ICLScheduleHelper::generateScheduleDates({ICLSchedule::Monthly, {}, {}, {}}, from, to).isEmpty());
 }
 
+// The next date of an event needs only the first fitting date of its window: later dates, each a
+// local midnight to work out, are never asked for (the dashboard orders thousands of events).
+TEST_P(EventSchedule, FirstScheduleDateStopsAtTheFirstAcceptedDate)
+{
+    const ICLSchedule monthly{ICLSchedule::Monthly, localAt(2016, 1, 31, 10, 0), {}, {}};
+    const QDateTime from = localAt(2016, 3, 10), to = localAt(2018, 3, 10);
+    const QList<QDateTime> window = ICLScheduleHelper::generateScheduleDates(monthly, from, to);
+    ASSERT_EQ(window.size(), 24);
+    struct Case
+    {
+        const char *what;
+        int acceptedAt;     // the index in the window of the first date taken; -1 none
+        int expectedAsks;
+    };
+    const Case cases[] = {
+        {"the first date", 0, 1},
+        {"the fourth date", 3, 4},
+        {"the window's last date", 23, 24},
+        {"none: every date is asked", -1, 24},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int asks = 0;
+        const QDateTime found = ICLScheduleHelper::firstScheduleDate(monthly, from, to, [&](const QDateTime &date) {
+            ++asks;
+            return c.acceptedAt >= 0 && date == window.at(c.acceptedAt);
+        });
+        EXPECT_EQ(found, c.acceptedAt >= 0 ? window.at(c.acceptedAt) : QDateTime());
+        EXPECT_EQ(asks, c.expectedAsks);
+    }
+    // A window that holds no date asks nothing.
+    int asks = 0;
+    EXPECT_FALSE(ICLScheduleHelper::firstScheduleDate(monthly, to, from, [&](const QDateTime &) { return ++asks; }).isValid());
+    EXPECT_EQ(asks, 0);
+}
+
 TEST_P(EventSchedule, DeepCopyAndScheduleChanges)
 {
     ZRM_Event event;
