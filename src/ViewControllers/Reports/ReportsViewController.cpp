@@ -81,8 +81,9 @@ ZRSegmentedControl *segments(const QString &name, const QStringList &labels, int
     return control;
 }
 
-// The options keep their column's width, with room for a scroll bar; a window too short for them (a large desktop font
-// makes them taller than a small screen) scrolls them instead of growing past the screen.
+// The options keep their column's width, with room for a scroll bar; a window too short for them
+// (a large desktop font makes them taller than a small screen) scrolls them instead of growing
+// past the screen.
 QScrollArea *scrolledUpAndDown(QWidget *panel)
 {
     auto *scroller = new QScrollArea;
