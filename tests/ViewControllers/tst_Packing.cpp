@@ -125,6 +125,33 @@ class PackingTest : public QObject, public ShellFixture, public OrganiserFixture
             data().getInventoryFromID(m_ids.value(name))->PrimaryDocumentID = primaryID;
     }
 
+    // Tent's thumbnail has a stored thumbnail's size, Lamp's is wide and Boots' small; Map's
+    // primary document has none, and stove has no document.
+    void addItemPictures()
+    {
+        addThumbnail("Tent", QSize(229, 280));
+        addThumbnail("Lamp", QSize(256, 128));
+        addThumbnail("Boots", QSize(20, 30));
+        addThumbnail("Map", QSize(229, 280), QStringLiteral("DOC-WITHOUT-THUMBNAIL"));
+    }
+
+    // The pictures rows show of those items, by item name: read at a list row's size, never as
+    // large as the stored thumbnail, and a small one not blown up.
+    template<class ShownPicture>
+    void checkItemPictures(ShownPicture shown)
+    {
+        KAVLO_TRY_VERIFY(!shown("Tent").isNull() && !shown("Lamp").isNull() && !shown("Boots").isNull());
+        QCOMPARE(shown("Tent").height(), 128);
+        QVERIFY(shown("Tent").width() < 128);
+        QCOMPARE(shown("Lamp").width(), 128);
+        QVERIFY(shown("Lamp").height() < 128);
+        QCOMPARE(shown("Boots").size(), QSize(20, 30));
+        ZRThumbnailCache::shared().waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(shown("Map").isNull());
+        QVERIFY(shown("stove").isNull());
+    }
+
     // The editor of the screen's first list, opened with the bar's Edit button; null when none opens.
     PackingEditControl *editFirstList(PackingViewController &screen)
     {
@@ -238,14 +265,10 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!screen.selectionPopover() || !screen.selectionPopover()->isShown());
     }
 
-    // The picker holds a picture for every item it offers: each is read at the size of its
-    // avatar, never as large as the stored thumbnail, and a small one is not blown up.
+    // The picker holds a small picture for every item it offers.
     void thePickerHoldsSmallPicturesOfTheItems()
     {
-        addThumbnail("Tent", QSize(229, 280));
-        addThumbnail("Lamp", QSize(256, 128));
-        addThumbnail("Boots", QSize(20, 30));
-        addThumbnail("Map", QSize(229, 280), QStringLiteral("DOC-WITHOUT-THUMBNAIL"));
+        addItemPictures();
         addList("Camp", {});
         PackingViewController &screen = show();
         clickRow(screen.mainTableView, 0);
@@ -257,23 +280,10 @@ private Q_SLOTS:
         for (const auto &record : picker->selectionRecords)
             QVERIFY(record->image.isNull());
         const QStringList rows = offered(picker);
-        const auto shownPicture = [&](const QString &name) {
-            GenericSelCellView *cell = picker->cellAtRow(int(rows.indexOf(name)));
+        checkItemPictures([&](const char *name) {
+            GenericSelCellView *cell = picker->cellAtRow(int(rows.indexOf(QString::fromLatin1(name))));
             return cell ? cell->photoField->avImage() : QImage();
-        };
-        KAVLO_TRY_VERIFY(!shownPicture("Tent").isNull() && !shownPicture("Lamp").isNull()
-                         && !shownPicture("Boots").isNull());
-        for (const char *name : {"Tent", "Lamp"}) {
-            const QSize size = shownPicture(QString::fromLatin1(name)).size();
-            QVERIFY2(size.width() <= 128 && size.height() <= 128, name);
-        }
-        QCOMPARE(shownPicture("Tent").height(), 128);
-        QCOMPARE(shownPicture("Lamp").width(), 128);
-        QCOMPARE(shownPicture("Boots").size(), QSize(20, 30));
-        ZRThumbnailCache::shared().waitForDone();
-        QCoreApplication::processEvents();
-        QVERIFY(shownPicture("Map").isNull()); // its primary document has no thumbnail
-        QVERIFY(shownPicture("stove").isNull());
+        });
     }
 
     void removingAnItemTakesEveryEntryOfItAndKeepsTheRest()
@@ -516,26 +526,17 @@ private Q_SLOTS:
     // the size of a list row, as the screen's own rows do: not the stored thumbnails whole.
     void theEditorsRowsShowPicturesReadOffTheGuiThread()
     {
-        addThumbnail("Tent", QSize(229, 280));
-        addThumbnail("Lamp", QSize(256, 128));
-        addThumbnail("Map", QSize(229, 280), QStringLiteral("DOC-WITHOUT-THUMBNAIL"));
-        addList("Camp", ids({"Tent", "Lamp", "Map", "stove"}));
+        addItemPictures();
+        addList("Camp", ids({"Tent", "Lamp", "Boots", "Map", "stove"}));
         PackingViewController &screen = show();
         PackingEditControl *edit = editFirstList(screen);
         QVERIFY(edit);
         const QStringList rows = rowTexts(edit->itemsTableView);
-        const auto shownPicture = [&](const char *name) {
+        checkItemPictures([&](const char *name) {
             auto *cell = qobject_cast<ZRCategoryCellView *>(
                 edit->itemsTableView->viewAtColumn(0, int(rows.indexOf(QString::fromLatin1(name))), false));
             return cell && cell->thumbnailView ? cell->thumbnailView->image() : QPixmap();
-        };
-        KAVLO_TRY_VERIFY(!shownPicture("Tent").isNull() && !shownPicture("Lamp").isNull());
-        QCOMPARE(shownPicture("Tent").height(), 128);
-        QCOMPARE(shownPicture("Lamp").width(), 128);
-        ZRThumbnailCache::shared().waitForDone();
-        QCoreApplication::processEvents();
-        QVERIFY(shownPicture("Map").isNull()); // its primary document has no thumbnail
-        QVERIFY(shownPicture("stove").isNull());
+        });
     }
 
     // The editor's Remove turns itself off once its items are gone; the keyboard that pressed it
