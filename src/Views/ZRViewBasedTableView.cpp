@@ -2,6 +2,7 @@
 
 #include "Views/ZRAccessibleNames.h"
 #include "Views/ZRCellViews.h"
+#include "Views/ZRRowActionButtons.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
@@ -141,6 +142,10 @@ ZRViewBasedTableView::ZRViewBasedTableView(QWidget *parent) : QTableView(parent)
 
 ZRViewBasedTableView::~ZRViewBasedTableView()
 {
+    // Row buttons watch the viewport and call back into this table. The cells that go with the
+    // base classes send the viewport events (a leave, for the one under the mouse) that would
+    // reach them once this table is gone: they go first.
+    qDeleteAll(viewport()->findChildren<ZRRowActionButtons *>(Qt::FindDirectChildrenOnly));
     for (const auto &connection : std::as_const(m_modelConnections))
         disconnect(connection);
 }

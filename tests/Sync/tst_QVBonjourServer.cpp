@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QtTest>
 
@@ -214,6 +215,9 @@ private Q_SLOTS:
     void cleanup()
     {
         m_server.reset();
+        // A test that failed before its item was acknowledged leaves the item's save running on a
+        // worker, writing into the store: the store goes only once that save is over.
+        QVERIFY(kavlo::test::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
         m_store.reset();
         m_root.reset();
     }

@@ -421,6 +421,26 @@ private Q_SLOTS:
         QVERIFY(!buttons.isVisible());
     }
 
+    // A table closing under the mouse: its cells, going with the table's base classes, send the
+    // viewport a leave, which reached the row buttons' filter and their calls into a table that was
+    // no longer one. The buttons go while the table is still whole.
+    void rowButtonsGoBeforeTheTableTheyWatch()
+    {
+        auto *table = new HoverTableView;
+        ListDelegate delegate;
+        showTable(*table, &delegate);
+        auto *buttons = new ZRRowActionButtons(table, nullptr, nullptr);
+        const QPoint pointer(150, 30);
+        QCursor::setPos(table->viewport()->mapToGlobal(pointer));
+        QTest::mouseMove(table->window()->windowHandle(), inWindow(*table, pointer));
+        KAVLO_TRY_COMPARE(buttons->row(), 1);
+        bool tableWhole = false;
+        connect(buttons, &QObject::destroyed, this,
+                [&tableWhole, table] { tableWhole = qobject_cast<ZRViewBasedTableView *>(table) != nullptr; });
+        delete table;
+        QVERIFY(tableWhole);
+    }
+
     void onlyRowsInSightHaveCellViewsAndViewsAreReused()
     {
         HoverTableView table;
