@@ -28,18 +28,38 @@ void showThumbnail(QWidget *cell, ZRImageView *view, const QString &path)
         view->setImage(image);
 }
 
+namespace {
+
+// Which thumbnail shows an item: its primary document's when it names one (none when that
+// document is gone), else the first of its documents that has one. `ofDocument` gives the
+// thumbnail of the first document of an ID, `firstOfItem` the first thumbnail among an item's
+// documents: a search for one row in sight, a prepared index for a list of thousands.
+template<class OfDocument, class FirstOfItem>
+QString thumbnailByRule(const QV_InventoryItem &item, OfDocument ofDocument, FirstOfItem firstOfItem)
+{
+    if (!item.PrimaryDocumentID.isEmpty())
+        return ofDocument(item.PrimaryDocumentID);
+    return item.ID.isNull() ? QString() : firstOfItem(item.ID);
+}
+
+} // namespace
+
 QString thumbnailPath(const ZRData &store, const QV_InventoryItem &item)
 {
     if (!store.appData)
         return QString();
-    if (!item.PrimaryDocumentID.isEmpty()) {
-        const ZRM_InventoryDocumentPtr primary = store.getDocumentfromID(item.PrimaryDocumentID);
-        return primary ? primary->thumbnail : QString();
-    }
-    for (const auto &document : store.appData->documents)
-        if (document && zrstore::sameText(document->itemID, item.ID) && !document->thumbnail.isEmpty())
-            return document->thumbnail;
-    return QString();
+    return thumbnailByRule(
+        item,
+        [&store](const QString &documentID) {
+            const ZRM_InventoryDocumentPtr primary = store.getDocumentfromID(documentID);
+            return primary ? primary->thumbnail : QString();
+        },
+        [&store](const QString &itemID) {
+            for (const auto &document : store.appData->documents)
+                if (document && zrstore::sameText(document->itemID, itemID) && !document->thumbnail.isEmpty())
+                    return document->thumbnail;
+            return QString();
+        });
 }
 
 QStringList thumbnailPaths(const ZRData &store, const QList<QV_InventoryItemPtr> &items)
@@ -57,14 +77,10 @@ QStringList thumbnailPaths(const ZRData &store, const QList<QV_InventoryItemPtr>
         }
     QStringList paths;
     paths.reserve(items.size());
-    for (const QV_InventoryItemPtr &item : items) {
-        if (!item || !store.appData)
-            paths << QString();
-        else if (!item->PrimaryDocumentID.isEmpty())
-            paths << byDocument.value(item->PrimaryDocumentID);
-        else
-            paths << (item->ID.isNull() ? QString() : byItem.value(item->ID));
-    }
+    const auto ofDocument = [&byDocument](const QString &documentID) { return byDocument.value(documentID); };
+    const auto firstOfItem = [&byItem](const QString &itemID) { return byItem.value(itemID); };
+    for (const QV_InventoryItemPtr &item : items)
+        paths << (item && store.appData ? thumbnailByRule(*item, ofDocument, firstOfItem) : QString());
     return paths;
 }
 
