@@ -956,7 +956,8 @@ QByteArray withoutZip64EndRecord(QByteArray archive)
 
 // A backup of some 30,000 photos with their thumbnails holds 65,535 entries or more, past what the
 // end record's count holds: it lists whole, written with or without a zip64 end record, and
-// restores.
+// restores to its last entry. The restored archive repeats one name in between, which a restore
+// takes once, so that the test does not need the disk space of 65,537 files.
 TEST_F(BackupFixture, ArchivesOfSixtyFiveThousandEntriesAndMoreListAndRestore)
 {
     const QString path = m_root.path() + "/many.zip";
@@ -975,6 +976,14 @@ TEST_F(BackupFixture, ArchivesOfSixtyFiveThousandEntriesAndMoreListAndRestore)
             EXPECT_EQ(entryBytes(path, names.last()), QByteArray::number(count - 1));
         }
     }
+    QList<Entry> entries{{"appdata.json", zrjson::toJson(*sampleModel("/elsewhere/kavlo"))}};
+    for (int i = 1; i < 65536; ++i)
+        entries.append({QStringLiteral("f1.jpg"), QByteArray::number(i)});
+    entries.append({QStringLiteral("f65536.jpg"), "65536"});
+    makeArchive(path, entries);
+    writeFile(path, withoutZip64EndRecord(kavlo::test::fileBytes(path)));
+    ASSERT_EQ(entryNames(path).size(), 65537);
+
     ASSERT_EQ(store->restoreFromFilePath(path), std::nullopt);
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/f1.jpg"), "1");
     EXPECT_EQ(kavlo::test::fileBytes(folder + "/f65536.jpg"), "65536");
