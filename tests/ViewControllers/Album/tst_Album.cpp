@@ -44,6 +44,8 @@
 #include <QAccessible>
 #include <QtTest>
 
+#include <unistd.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -544,6 +546,10 @@ private Q_SLOTS:
         mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
         QStringList paths;
+        const auto removeFiles = qScopeGuard([&paths] {
+            for (const QString &path : std::as_const(paths))
+                QFile::remove(path);
+        });
         {
             QImage picture(4800, 3600, QImage::Format(imageFormat));
             picture.fill(QColor(30, 120, 200));
@@ -553,9 +559,10 @@ private Q_SLOTS:
             writer.setCompression(1);
             QVERIFY2(writer.write(picture), qPrintable(writer.errorString()));
         }
+        // The others are links to the first: four files to read, on the disk space of one.
         for (int i = 1; i < 4; ++i) {
             paths << m_root.path() + QStringLiteral("/large-%1.").arg(i) + QString::fromLatin1(format);
-            QVERIFY(QFile::copy(paths.first(), paths.last()));
+            QVERIFY(::link(QFile::encodeName(paths.first()).constData(), QFile::encodeName(paths.last()).constData()) == 0);
         }
         QThreadPool *pool = AAPLImageFile::previewLoadingOperationQueue();
         const int threads = pool->maxThreadCount();
