@@ -86,6 +86,16 @@ class OrganisersTest : public QObject, public ShellFixture, public OrganiserFixt
 
     ZRRecordEditor *recordEditor() const { return recordEditorOf<ZRRecordEditor>(); }
 
+    // The editor of the first item of the screen's first record, opened from the item's menu.
+    template<class Screen>
+    EditAssetCategoryViewController *editFirstItemOfFirstRecord(Screen &screen)
+    {
+        clickRow(screen.mainTableView, 0);
+        clickRow(screen.itemsTableView, 0);
+        screen.editItemMenu->trigger();
+        return kavlo::test::contentOf<EditAssetCategoryViewController>(screen.editItemPopover());
+    }
+
 private Q_SLOTS:
     void init() { setUpStore(); }
     void cleanup() { tearDownScreen(); }
@@ -600,10 +610,7 @@ private Q_SLOTS:
         auto drill = addItem("drill", 80);
         drill->locationID = "ID-GARAGE";
         LocationsViewController &locations = show<LocationsViewController>();
-        clickRow(locations.mainTableView, 0);
-        clickRow(locations.itemsTableView, 0);
-        locations.editItemMenu->trigger();
-        auto *itemEditor = kavlo::test::contentOf<EditAssetCategoryViewController>(locations.editItemPopover());
+        auto *itemEditor = editFirstItemOfFirstRecord(locations);
         QVERIFY(itemEditor);
 
         QTest::mouseClick(locations.deleteButtonL, Qt::LeftButton);
@@ -629,23 +636,17 @@ private Q_SLOTS:
         auto drill = addItem("drill", 80);
         drill->roomID = "ID-GARAGE";
         RoomsVC &rooms = show<RoomsVC>();
-        clickRow(rooms.mainTableView, 0);
-        clickRow(rooms.itemsTableView, 0);
-        rooms.editItemMenu->trigger();
-        auto *itemEditor = kavlo::test::contentOf<EditAssetCategoryViewController>(rooms.editItemPopover());
+        auto *itemEditor = editFirstItemOfFirstRecord(rooms);
         QVERIFY(itemEditor);
         QCOMPARE(itemEditor->roomNamesPopup->currentText(), QString("Garage"));
 
-        QTest::mouseClick(rooms.editButtonL, Qt::LeftButton);
-        QVERIFY(recordEditor());
-        recordEditor()->nameCtl->setText("Workshop");
-        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
-        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
-        QTest::mouseClick(rooms.addButtonL, Qt::LeftButton);
-        QVERIFY(recordEditor());
-        recordEditor()->nameCtl->setText("Loft");
-        QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
-        KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+        for (const auto &[button, name] : {std::pair{rooms.editButtonL, "Workshop"}, std::pair{rooms.addButtonL, "Loft"}}) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            QVERIFY(recordEditor());
+            recordEditor()->nameCtl->setText(name);
+            QTest::mouseClick(recordEditor()->saveButton, Qt::LeftButton);
+            KAVLO_TRY_VERIFY(!rooms.editObjectPopover());
+        }
         QVERIFY(kavlo::test::backgroundWorkDone(&rooms));
 
         QVERIFY(rooms.editItemPopover() && rooms.editItemPopover()->isShown());
