@@ -12,6 +12,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRPieChartData.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
+#include "ViewControllers/Charts/LineChartViewController.h"
 #include "ViewControllers/Charts/TalvexGraphHost.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Dashboard/TableBaseViewController.h"
@@ -107,7 +108,8 @@ void BM_DashboardRules(benchmark::State &state)
 BENCHMARK(BM_DashboardRules)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The whole screen made on the data set, ready for its first showing: total line, value
-// records, the three lists, the line chart and the pie chart with their data.
+// records, the three lists, the line chart and the pie chart (which makes its slices at that
+// showing).
 void BM_DashboardBuild(benchmark::State &state)
 {
     ZRData &store = bench().store;
@@ -227,7 +229,7 @@ void BM_PieAgainstOneRingFill(benchmark::State &state)
 BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The item-value pie made again after a change to the data set (a delete, a restore, a phone's
-// sync), which every such save asks of the dashboard, shown or not, at 10,000 and 100,000 items,
+// sync), at once when it is shown and at its next showing when not, at 10,000 and 100,000 items,
 // against a yardstick that makes the same slices the plain way: each item found by ID in a hash
 // made for the run, its colour by its place, its name kept for its label. The pie makes a label's
 // text only when a drawing places it; "draw_ms" is its first drawing after the change, which
@@ -273,6 +275,7 @@ void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        pie.ensureUpToDate(); // as its showing does
         benchmark::DoNotOptimize(pie.hostViewA->slices().size());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
@@ -296,6 +299,62 @@ void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
     state.counters["all_labels_ms"] = bestAllLabels * 1e3;
 }
 BENCHMARK(BM_PieRebuildAgainstPlainSlices)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A change to the data set (every save on the Items screen posts "dataReFetched") while the
+// dashboard is hidden behind another screen, at 10,000 and 100,000 items: the GUI-thread time of
+// the notification ("hidden_ms"), against the yardstick of the same notification with the
+// dashboard's pie made again too ("remade_ms"), the work every such change cost when a hidden pie
+// followed the store at once. "ratio" is hidden_ms / remade_ms, both the minimum of the
+// iterations. Of the hidden time, "lists_ms" is the dashboard's own refresh (total and lists) and
+// "line_ms" the line chart's; "show_ms" is the showing after a change, which makes the pie once.
+void BM_HiddenDashboardRefetch(benchmark::State &state)
+{
+    BenchFolderStore data(int(state.range(0)), 2);
+    ZRData &store = data.store;
+    store.sortZRArray(store.appData->zrLogArray);
+    DashboardController2 dashboard(store);
+    dashboard.resize(1330, 860);
+    dashboard.show();
+    benchmark::DoNotOptimize(dashboard.grab().cacheKey());
+    dashboard.hide();
+    double bestHidden = -1;
+    double bestRemade = -1;
+    double bestLists = -1;
+    double bestLine = -1;
+    double bestShow = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        keepLeast(bestHidden, seconds);
+        state.PauseTiming();
+        timer.restart();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        dashboard.bigPieChartViewController->ensureUpToDate();
+        keepLeast(bestRemade, double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+        dashboard.zrDataReFetchedHandler();
+        keepLeast(bestLists, double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+        dashboard.lineChartVC->zrDataReFetchedHandler();
+        keepLeast(bestLine, double(timer.nsecsElapsed()) / 1e9);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        timer.restart();
+        dashboard.show();
+        keepLeast(bestShow, double(timer.nsecsElapsed()) / 1e9);
+        dashboard.hide();
+        state.ResumeTiming();
+    }
+    state.counters["hidden_ms"] = bestHidden * 1e3;
+    state.counters["remade_ms"] = bestRemade * 1e3;
+    state.counters["ratio"] = bestHidden / bestRemade;
+    state.counters["lists_ms"] = bestLists * 1e3;
+    state.counters["line_ms"] = bestLine * 1e3;
+    state.counters["show_ms"] = bestShow * 1e3;
+}
+BENCHMARK(BM_HiddenDashboardRefetch)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int writeData(const QString &folder)
 {

@@ -47,11 +47,10 @@ BigPieChartViewController::BigPieChartViewController(ZRData &store, QWidget *par
 
     m_greenScheme = zrpie::readGreenScheme(QSettings());
     multiColorCheck->setChecked(!m_greenScheme);
-    setColorDictionary();
     registerObservers();
-    readNewestSnapshot();
-    ApplyFilter();
-    pieChartSettingsChange();
+    loadPieChartSettings();
+    // The slices are made at the first showing: the dashboard makes its pie before the data set
+    // is read, and behind another screen after an unlock.
     viewHasResized();
     setFilterButtonStatus(filterButton, m_filter.isOn());
 }
@@ -222,8 +221,27 @@ void BigPieChartViewController::pieChartSettingsChange()
     reloadAndFilterData();
 }
 
-int BigPieChartViewController::numberOfRecords() const
+ZRM_ZRLogPtr BigPieChartViewController::originalLogItem()
 {
+    ensureUpToDate();
+    return m_originalLogItem;
+}
+
+ZRM_ZRLogPtr BigPieChartViewController::currentLogItem()
+{
+    ensureUpToDate();
+    return m_currentLogItem;
+}
+
+const QHash<QString, QString> &BigPieChartViewController::colorDictionaryA()
+{
+    ensureUpToDate();
+    return m_colorDictionary;
+}
+
+int BigPieChartViewController::numberOfRecords()
+{
+    ensureUpToDate();
     return zrpie::recordCount(m_currentLogItem.get());
 }
 
@@ -266,8 +284,29 @@ void BigPieChartViewController::viewHasResized()
 
 void BigPieChartViewController::zrDataReFetchedHandler()
 {
-    readNewestSnapshot();
     dropFilterOfGoneRecords();
+    m_outOfDate = true;
+    // Every save of the data set posts this: a pie behind another screen waits for its showing.
+    if (isVisible())
+        ensureUpToDate();
+}
+
+void BigPieChartViewController::ensureUpToDate()
+{
+    if (m_outOfDate)
+        rebuildFromStore();
+}
+
+void BigPieChartViewController::showEvent(QShowEvent *event)
+{
+    BigPieChartView::showEvent(event);
+    ensureUpToDate();
+}
+
+void BigPieChartViewController::rebuildFromStore()
+{
+    m_outOfDate = false;
+    readNewestSnapshot();
     // The colours are made once: at 100,000 items each making takes a good part of a second.
     if (m_originalLogItem) {
         ApplyFilter(); // with the colours
@@ -350,11 +389,13 @@ void BigPieChartViewController::filterButtonAction()
 
 void BigPieChartViewController::printChartA()
 {
+    ensureUpToDate();
     ZRPrintViewController::GenericPrint(m_store, hostViewA, 40, 200, 10, 10, false);
 }
 
 bool BigPieChartViewController::copyChartToClipboardA()
 {
+    ensureUpToDate();
     return ZRPrintViewController::GenericChartToClipboard(hostViewA);
 }
 

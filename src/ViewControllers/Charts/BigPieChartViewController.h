@@ -4,7 +4,10 @@
 // category, collection, tag). It turns by dragging a slice, by the rotation slider and by a rotate
 // gesture where the platform delivers one; a click on a slice names its item, amount and share.
 // The shell shows one as a section; the dashboard embeds another simply by placing the widget.
-// Each instance follows the store on its own; they share the settings.
+// Each instance follows the store on its own; they share the settings. At 100,000 items making
+// the slices takes a good part of a second, so a pie out of sight only notes that the data set
+// changed and is made again at its next showing, once; a reader of its data while it is hidden
+// has it brought up to date first.
 
 #include "Model/ZRM_ZRLog.h"
 #include "Model/ZRPieChartData.h"
@@ -36,7 +39,10 @@ public:
     static void setFilterButtonStatus(QAbstractButton *button, bool filterIsOn);
 
     // --- Data, filter and settings ------------------------------------------------------------
+    // Shown, the pie is made again at once; hidden, at its next showing (or reading).
     void zrDataReFetchedHandler();
+    // Makes the pie again when the data set changed while it was hidden (or it was never made).
+    void ensureUpToDate();
     void filterChangeHandler();
     void ApplyFilter();
     void setColorDictionary();
@@ -62,14 +68,16 @@ public:
     void closeChartInfoView();
 
     // --- State (read by tests and the dashboard) ---------------------------------------------
-    ZRM_ZRLogPtr originalLogItem() const { return m_originalLogItem; }
-    ZRM_ZRLogPtr currentLogItem() const { return m_currentLogItem; }
+    // The data of the pie, brought up to date first. (hostViewA's slices of a hidden pie wait
+    // for ensureUpToDate() or the next showing.)
+    ZRM_ZRLogPtr originalLogItem();
+    ZRM_ZRLogPtr currentLogItem();
+    const QHash<QString, QString> &colorDictionaryA();
+    // The chart's record count (0 without a snapshot, 1 when nothing is above 0).
+    int numberOfRecords();
     const zrpie::ItemFilter &filter() const { return m_filter; }
     bool greenOrRedShadeColorScheme() const { return m_greenScheme; }
     const zrpie::LabelSettings &labelSettings() const { return m_labelSettings; }
-    const QHash<QString, QString> &colorDictionaryA() const { return m_colorDictionary; }
-    // The chart's record count (0 without a snapshot, 1 when nothing is above 0).
-    int numberOfRecords() const;
     bool isDragging() const { return m_dragging; }
     QPointF lastMousePosition() const { return m_lastMousePosition; }
 
@@ -84,9 +92,14 @@ public:
     QPointer<KWTPopover> filterPopover;
     QPointer<KWTPopover> pointAnnotationPopover;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void setUpView();
     void registerObservers();
+    // The newest snapshot through the filter, its colours and its slices, made from the store.
+    void rebuildFromStore();
     void readNewestSnapshot();
     void dropFilterOfGoneRecords();
 
@@ -97,6 +110,7 @@ private:
     bool m_greenScheme = false;
     QHash<QString, QString> m_colorDictionary;
     zrpie::LabelSettings m_labelSettings;
+    bool m_outOfDate = true; // made at the first showing or reading
 
     bool m_dragging = false; // a drag began on a slice
     QPointF m_lastMousePosition;

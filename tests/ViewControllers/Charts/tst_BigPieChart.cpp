@@ -561,6 +561,30 @@ private Q_SLOTS:
         QCOMPARE(pie->numberOfRecords(), 1);
     }
 
+    // A pie made and never shown (the dashboard's is made before the data set is read) makes its
+    // slices when it is shown or something reads it: its data, or the chart copied or printed.
+    void aPieNeverShownIsMadeForItsReaders()
+    {
+        BigPieChartViewController pie(store());
+        QCOMPARE(pie.currentLogItem(), store().appData->zrLogArray.first());
+        QCOMPARE(pie.numberOfRecords(), 3);
+        QCOMPARE(pie.hostViewA->slices().size(), 3);
+
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{makeSnapshot(2024, 6, 400, {{m_lamp, 400}})});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(pie.hostViewA->slices().size(), 3); // waits for a reader
+        pie.hostViewA->resize(400, 300);
+        QVERIFY(pie.copyChartToClipboardA());
+        QCOMPARE(pie.hostViewA->slices().size(), 1);
+        const QImage copied = QGuiApplication::clipboard()->image();
+        const QPointF lamp = pie.hostViewA->slicePoint(0) * pie.devicePixelRatioF();
+        const QColor drawn = copied.pixelColor(lamp.toPoint());
+        const QColor fill = pie.hostViewA->slices().at(0).fill;
+        QVERIFY2(std::abs(drawn.red() - fill.red()) < 10 && std::abs(drawn.green() - fill.green()) < 10 &&
+                     std::abs(drawn.blue() - fill.blue()) < 10,
+                 qPrintable(drawn.name()));
+    }
+
     void dragTurnsThePieOnlyWhenItBeganOnASlice()
     {
         auto pie = shownPie();

@@ -19,6 +19,7 @@
 #include "ViewControllers/Activity/EditEventsCtl.h"
 #include "ViewControllers/Charts/BigPieChartViewController.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
+#include "ViewControllers/Charts/TalvexGraphHost.h"
 #include "ViewControllers/Dashboard/DashboardController2.h"
 #include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -239,6 +240,68 @@ private Q_SLOTS:
         QCOMPARE(DashboardController2::minimumDividerCoordinate("itemSplit"), 100);
         QCOMPARE(DashboardController2::maximumDividerCoordinate("itemSplit"), std::optional<int>(100));
         QCOMPARE(DashboardController2::maximumDividerCoordinate("horizontalSplitView"), std::nullopt);
+    }
+
+    // Every save posts "dataReFetched": a pie behind another screen is left as it was (at 100,000
+    // items making it again froze each save on the Items screen for half a second) and is made at
+    // its next showing, once, from the data set as it is then, however many changes came
+    // meanwhile. Shown, it follows a change at once; its data read while hidden is brought up to
+    // date first.
+    void thePieBehindAnotherScreenIsMadeAtItsNextShowing()
+    {
+        auto camera = addItem(QStringLiteral("Camera"), 0);
+        auto lamp = addItem(QStringLiteral("Lamp"), 0);
+        auto desk = addItem(QStringLiteral("Desk"), 0);
+        auto january = kavlo::test::makeSnapshot(2024, 1, 900, 0, {{camera->ID, 600}, {lamp->ID, 300}});
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{january});
+        auto dashboard = makeDashboard();
+        QVERIFY(dashboard);
+        BigPieChartViewController *pie = dashboard->bigPieChartViewController;
+        const TalvexGraphHost *host = pie->hostViewA;
+        const auto shown = [host] {
+            QStringList slices;
+            for (int i = 0; i < host->slices().size(); ++i)
+                slices << QStringLiteral("%1 %2").arg(host->slices().at(i).value).arg(host->labelOf(i));
+            return slices;
+        };
+        const QStringList inJanuary{QStringLiteral("600 $600-Camera"), QStringLiteral("300 $300-Lamp")};
+        QCOMPARE(shown(), inJanuary);
+
+        // Behind another screen: a newer snapshot, a value changed in it, an item renamed.
+        dashboard->hide();
+        auto february =
+            kavlo::test::makeSnapshot(2024, 2, 1000, 0, {{camera->ID, 500}, {lamp->ID, 300}, {desk->ID, 200}});
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{january, february});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        february->assetLogs.first()->value = 450;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        lamp->Name = QStringLiteral("Desk lamp");
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(shown(), inJanuary);
+
+        dashboard->show();
+        const QStringList inFebruary{QStringLiteral("450 $450-Camera"), QStringLiteral("300 $300-Desk lamp"),
+                                     QStringLiteral("200 $200-Desk")};
+        QCOMPARE(shown(), inFebruary);
+        QCOMPARE(pie->originalLogItem(), february);
+        // Shown again with nothing changed, it is not made again.
+        const TalvexGraphHost::Slice *made = host->slices().constData();
+        dashboard->hide();
+        dashboard->show();
+        QCOMPARE(host->slices().constData(), made);
+
+        // Shown, a change shows at once.
+        february->assetLogs.last()->value = 0;
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(shown(), inFebruary.first(2));
+
+        // Hidden, what is read of it is the data set as it is.
+        dashboard->hide();
+        store().sortZRArray(QList<ZRM_ZRLogPtr>{january});
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(pie->originalLogItem(), january);
+        QCOMPARE(pie->numberOfRecords(), 2);
+        QCOMPARE(shown(), QStringList({QStringLiteral("600 $600-Camera"), QStringLiteral("300 $300-Desk lamp")}));
     }
 
     // --- Events -------------------------------------------------------------------------------------
