@@ -1,12 +1,24 @@
 // Building the album's sections on the main thread, as every showing, search keystroke and
 // option change does: 10,000 documents must be built and grouped in under 50 ms; 100,000 shows
 // how it grows. The documents are shuffled against their items and given mixed names, so the
-// lookups and the sort do their whole work.
+// lookups and the sort do their whole work. Then the Photos screen itself over those documents:
+// opened, and a save ("dataReFetched") while it shows and while it is hidden.
 
 #include "BenchDataSet.h"
+#include "BenchMain.h"
+#include "BenchTiming.h"
 #include "Model/ZRAlbumSections.h"
+#include "Model/ZRNotificationCenter.h"
+#include "ViewControllers/Album/AAPLImageFile.h"
+#include "ViewControllers/Album/AlbumViewController.h"
+#include "Views/ZRAnimation.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,6 +94,133 @@ BENCHMARK(BM_AlbumSearch)
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
 
+// The screen's options for a run: 0 as a new user has them (no grouping, no sort), 1 grouped by
+// category and sorted by document name. Put back to the first when the run ends.
+struct ScreenOptions
+{
+    explicit ScreenOptions(int kind)
+    {
+        QSettings settings;
+        settings.setValue(ZRAlbumSettingKeys::sorting, kind == 1 ? 1 : 0);
+        settings.setValue(ZRAlbumSettingKeys::groupBy, kind == 1 ? 2 : 0);
+    }
+    ~ScreenOptions()
+    {
+        QSettings settings;
+        settings.remove(ZRAlbumSettingKeys::sorting);
+        settings.remove(ZRAlbumSettingKeys::groupBy);
+    }
+};
+
+// The screen drawn as the window shows it; the previews it asked for are let finish (off the
+// clock: they are read on workers, and the files are not there).
+QPixmap drawn(AlbumViewController &album)
+{
+    QPixmap pixmap = album.grab();
+    benchmark::DoNotOptimize(pixmap.cacheKey());
+    return pixmap;
+}
+
+void letPreviewsFinish()
+{
+    AAPLImageFile::previewLoadingOperationQueue()->waitForDone();
+    QApplication::processEvents();
+}
+
+// Arguments: documents, options (see ScreenOptions). The screen made, shown and drawn, as its
+// section's first showing does ("open_ms", the minimum of the iterations).
+void BM_AlbumScreenOpen(benchmark::State &state)
+{
+    BenchAlbum bench(static_cast<int>(state.range(0)));
+    const ScreenOptions options(static_cast<int>(state.range(1)));
+    double best = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        AlbumViewController album(bench.store);
+        album.resize(1280, 820);
+        album.show();
+        drawn(album);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        keepLeast(best, seconds);
+        state.PauseTiming();
+        letPreviewsFinish();
+        state.ResumeTiming();
+    }
+    state.counters["open_ms"] = best * 1e3;
+}
+BENCHMARK(BM_AlbumScreenOpen)
+    ->ArgNames({"documents", "options"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Arguments: documents, options, slides acted on (each document opened, shown in the file manager
+// or asked about keeps its slide while it is in the album). A save while the screen shows: the
+// notification and the drawing after it ("shown_ms"). Then the screen hidden behind another
+// section: the notification alone ("hidden_ms", what each save on the Items screen costs), and the
+// next showing with its drawing ("show_ms"). Each the minimum of the iterations.
+void BM_AlbumScreenSave(benchmark::State &state)
+{
+    BenchAlbum bench(static_cast<int>(state.range(0)));
+    const ScreenOptions options(static_cast<int>(state.range(1)));
+    AlbumViewController album(bench.store);
+    album.resize(1280, 820);
+    album.show();
+    drawn(album);
+    const auto &documents = bench.store.appData->documents;
+    for (int i = 0; i < state.range(2); ++i)
+        album.slideForDocument(documents.at(i * (documents.size() / state.range(2)))->ID);
+    letPreviewsFinish();
+    double bestShown = -1;
+    double bestHidden = -1;
+    double bestShow = -1;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        drawn(album);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        keepLeast(bestShown, seconds);
+        state.PauseTiming();
+        letPreviewsFinish();
+        album.hide();
+        timer.restart();
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        keepLeast(bestHidden, double(timer.nsecsElapsed()) / 1e9);
+        timer.restart();
+        album.show();
+        drawn(album);
+        keepLeast(bestShow, double(timer.nsecsElapsed()) / 1e9);
+        letPreviewsFinish();
+        state.ResumeTiming();
+    }
+    if (album.sections().totalItems() != state.range(0))
+        state.SkipWithError("the screen does not show every document");
+    state.counters["shown_ms"] = bestShown * 1e3;
+    state.counters["hidden_ms"] = bestHidden * 1e3;
+    state.counters["show_ms"] = bestShow * 1e3;
+}
+BENCHMARK(BM_AlbumScreenSave)
+    ->ArgNames({"documents", "options", "slides"})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 1, 0})
+    ->Args({100000, 0, 0})
+    ->Args({100000, 1, 0})
+    ->Args({100000, 0, 20})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarksIn<QApplication>(argc, argv, [] { ZRAnimation::setInstant(true); });
+}

@@ -116,11 +116,13 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
 
     const bool searching = !incSearchText.isEmpty();
     const QString needle = foldedForAlbumSearch(incSearchText);
-    const auto items = indexByID(model->assetscat);
     const auto rooms = indexByID(model->rooms);
     const auto collections = indexByID(model->collections);
     const auto locations = indexByID(model->locationsArray);
     QHash<QString, qsizetype> groupIndex;
+    // The list is made at its full size once: grown step by step, each step moved every record.
+    if (!m_grouped)
+        m_documentList.reserve(model->documents.size());
 
     for (const ZRM_InventoryDocumentPtr &document : model->documents) {
         if (!document)
@@ -128,7 +130,8 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
         if (options.searchType == ZRAlbumOptions::SearchDocumentName && searching
             && !foldedForAlbumSearch(document->name).contains(needle))
             continue;
-        const QV_InventoryItemPtr item = document->itemID.isNull() ? nullptr : items.value(document->itemID);
+        // The store's index of the items serves every build; the first item of an ID wins.
+        const QV_InventoryItemPtr item = store.getInventoryFromID(document->itemID);
         if (!item)
             continue;
         if (options.searchType == ZRAlbumOptions::SearchItemName && searching
@@ -249,4 +252,20 @@ QPair<int, int> ZRAlbumSections::indexOfDocument(const QString &documentID) cons
             if (itemAt(section, item)->DocumentID == documentID)
                 return {section, item};
     return {-1, -1};
+}
+
+QSet<QString> ZRAlbumSections::shownAmong(const QSet<QString> &documentIDs) const
+{
+    QSet<QString> shown;
+    if (documentIDs.isEmpty())
+        return shown;
+    const auto collect = [&](const QList<DocumentViewItem> &records) {
+        for (const DocumentViewItem &record : records)
+            if (documentIDs.contains(record.DocumentID))
+                shown.insert(record.DocumentID);
+    };
+    collect(m_documentList);
+    for (const QList<DocumentViewItem> &group : m_groups)
+        collect(group);
+    return shown;
 }

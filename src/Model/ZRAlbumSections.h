@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,8 @@ public:
 
     // Where a document stands now, or (-1, -1).
     QPair<int, int> indexOfDocument(const QString &documentID) const;
+    // Those of the documents that are shown, found in one pass over the records.
+    QSet<QString> shownAmong(const QSet<QString> &documentIDs) const;
 
     // The records shown without grouping.
     const QList<DocumentViewItem> &documentList() const { return m_documentList; }

@@ -108,11 +108,11 @@ AlbumViewController::AlbumViewController(ZRData &store, QWidget *parent) : QWidg
     setObjectName(QStringLiteral("AlbumViewController"));
     buildView();
     auto &center = ZRNotificationCenter::defaultCenter();
-    center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { reloadCollectionViewData(); });
+    center.addObserver(ZRNotification::dataReFetched, this, [this](const QVariant &) { dataReFetchedHandler(); });
     center.addObserver(ZRNotification::albumSearchSettingsChanged, this,
                        [this](const QVariant &) { searchSettingsChangeNotificationHandler(); });
     loadSearchSettings();
-    loadAllDocumentInformation();
+    // The slides are built at the first showing: the shell makes the screen just before it shows it.
 }
 
 AlbumViewController::~AlbumViewController()
@@ -200,6 +200,8 @@ void AlbumViewController::loadSearchSettings()
 
 void AlbumViewController::loadAllDocumentInformation()
 {
+    m_outOfDate = false;
+    m_builtAtSave = m_store.nextGeneration();
     m_sections.load(m_store, m_options, m_incSearchText);
     dropUnusedSlides();
     if (collectionView)
@@ -214,10 +216,31 @@ void AlbumViewController::reloadCollectionViewData()
     loadAllDocumentInformation();
 }
 
+void AlbumViewController::dataReFetchedHandler()
+{
+    m_outOfDate = true;
+    if (isVisible())
+        reloadCollectionViewData();
+}
+
+void AlbumViewController::ensureUpToDate()
+{
+    if (m_outOfDate || m_builtAtSave != m_store.nextGeneration())
+        loadAllDocumentInformation();
+}
+
+const ZRAlbumSections &AlbumViewController::sections()
+{
+    ensureUpToDate();
+    return m_sections;
+}
+
 void AlbumViewController::searchSettingsChangeNotificationHandler()
 {
     loadSearchSettings();
-    loadAllDocumentInformation();
+    m_outOfDate = true;
+    if (isVisible())
+        loadAllDocumentInformation();
 }
 
 void AlbumViewController::searchAction(const QString &text)
@@ -278,9 +301,17 @@ AAPLSlide *AlbumViewController::slideAt(int section, int item)
 
 void AlbumViewController::dropUnusedSlides()
 {
+    if (m_slides.isEmpty())
+        return;
+    // One pass over the album, not a search of it for each slide: a slide is kept for every
+    // document acted on, and an album of 100,000 documents is rebuilt at every save.
+    QSet<QString> slideDocuments;
+    for (auto it = m_slides.cbegin(); it != m_slides.cend(); ++it)
+        slideDocuments.insert(it.key());
+    const QSet<QString> shown = m_sections.shownAmong(slideDocuments);
     for (auto it = m_slides.begin(); it != m_slides.end();) {
         AAPLSlide *slide = it.value();
-        if (!slide->hasShownPopover() && m_sections.indexOfDocument(it.key()).first < 0) {
+        if (!slide->hasShownPopover() && !shown.contains(it.key())) {
             slide->deleteLater();
             it = m_slides.erase(it);
         } else {
@@ -343,7 +374,12 @@ void AlbumViewController::performAction(int section, int item, int action)
 void AlbumViewController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Each showing rebuilds: documents may have changed while another section was shown.
-    if (!event->spontaneous())
-        reloadCollectionViewData();
+    if (event->spontaneous())
+        return;
+    // Files may have been written anew under their old names while another section was shown
+    // (by another program): previews are read again. The slides are built again only when the
+    // data set changed meanwhile.
+    if (collectionView)
+        collectionView->forgetImageFiles();
+    ensureUpToDate();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The "Photo & Document Album" section: every item document as a slide, with a search by the
 // document's or the item's name, a sort and an optional grouping by the item's location,
-// category or collection. Rebuilt whenever the section is shown, the data set is reloaded, an
-// option changes or the search text changes.
+// category or collection. Rebuilt when the data set changes, an option changes or the search
+// text changes. At 100,000 documents a build takes a noticeable part of a second, so an album out
+// of sight only notes that the data set changed (every save posts "dataReFetched") and is built
+// at its next showing, once.
 
 #include "Model/ZRAlbumSections.h"
 
@@ -55,15 +57,20 @@ public:
 
     void loadSearchSettings();
     void loadAllDocumentInformation();
-    // Rebuild and show (after "dataReFetched": files may have changed, previews are read anew).
+    // Rebuild and show (files may have changed: previews are read anew).
     void reloadCollectionViewData();
+    // After "dataReFetched": shown, the album is rebuilt at once; hidden, at its next showing.
+    void dataReFetchedHandler();
+    // Rebuilds when the data set may have changed since the last build (or there was none).
+    void ensureUpToDate();
     void searchSettingsChangeNotificationHandler();
     void searchAction(const QString &text);
     void filterButtonClick();
     // A drag of slides carries the file of the first one whose file is in the data folder.
     bool writeItemsAtIndexPaths(const QList<QPair<int, int>> &indexPaths, QMimeData *pasteboard) const;
 
-    const ZRAlbumSections &sections() const { return m_sections; }
+    // What the album shows, brought up to date first.
+    const ZRAlbumSections &sections();
     const ZRAlbumOptions &options() const { return m_options; }
     QString incSearchText() const { return m_incSearchText; }
 
@@ -102,4 +109,9 @@ private:
     QString m_incSearchText;
     QHash<QString, AAPLSlide *> m_slides;
     QTimer *m_searchDelay = nullptr;
+    // Set by a change noted while hidden; built at the first showing or reading.
+    bool m_outOfDate = true;
+    // The store's save count at the last build: a save since then (a document added on the Items
+    // screen, a picture edited) may have changed what the album shows.
+    quint64 m_builtAtSave = 0;
 };

@@ -124,6 +124,17 @@ private:
 
     AlbumCollectionView &view() { return *m_album->collectionView; }
 
+    // The slides in the grid's order, "document, item", as a screen reader reads them: what the
+    // grid holds, without bringing the album up to date as sections() does.
+    QStringList slideNames()
+    {
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&view());
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i)
+            names << list->child(i)->text(QAccessible::Name);
+        return names;
+    }
+
     QPoint centreOf(const QRect &rect) const { return rect.center(); }
 
     void clickAction(int section, int item, AlbumSlideAction action)
@@ -380,6 +391,76 @@ private Q_SLOTS:
         QCOMPARE(album.sections().itemAt(0, 0)->DocumentName, QStringLiteral("Cabin.jpg"));
         album.searchField->clear();
         KAVLO_TRY_COMPARE(album.sections().totalItems(), 2);
+    }
+
+    // Every save posts "dataReFetched": an album behind another screen is left as it was (at
+    // 100,000 documents each build froze the window for a good part of a second) and is built at
+    // its next showing, once, in the order its options give, from the data set as it is then:
+    // changes posted or only saved (a document added on the Items screen posts no
+    // "dataReFetched"). Shown, it follows a change at once; read while hidden, it is brought up
+    // to date first.
+    void aHiddenAlbumIsBuiltAtItsNextShowing()
+    {
+        QSettings().setValue(ZRAlbumSettingKeys::sorting, int(ZRAlbumOptions::SortDocumentName));
+        AlbumViewController &album = openAlbumOfBetaAndAlpha();
+        const QStringList before{QStringLiteral("Alpha, Armchair"), QStringLiteral("beta, Armchair")};
+        QCOMPARE(slideNames(), before);
+
+        album.hide();
+        const auto added = addDocument(QStringLiteral("Gamma"), m_item);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        m_item->Name = QStringLiteral("Sofa");
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(slideNames(), before);
+        album.show();
+        QCOMPARE(slideNames(), QStringList({QStringLiteral("Alpha, Sofa"), QStringLiteral("beta, Sofa"),
+                                            QStringLiteral("Gamma, Sofa")}));
+
+        // Shown again with nothing saved or posted meanwhile, it is not built again.
+        album.hide();
+        added->name = QStringLiteral("Aardvark");
+        album.show();
+        QCOMPARE(slideNames().last(), QStringLiteral("Gamma, Sofa"));
+        // A save alone while it was hidden is shown.
+        album.hide();
+        QVERIFY(!m_store->saveData(false).has_value());
+        album.show();
+        QCOMPARE(slideNames(), QStringList({QStringLiteral("Aardvark, Sofa"), QStringLiteral("Alpha, Sofa"),
+                                            QStringLiteral("beta, Sofa")}));
+
+        // Shown, a change shows at once.
+        added->name = QStringLiteral("Zebra");
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(slideNames().last(), QStringLiteral("Zebra, Sofa"));
+        // Hidden, what is read of it is the data set as it is.
+        album.hide();
+        m_store->appData->documents.removeAll(added);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(album.sections().totalItems(), 2);
+        QCOMPARE(slideNames(), QStringList({QStringLiteral("Alpha, Sofa"), QStringLiteral("beta, Sofa")}));
+    }
+
+    // A document acted on keeps its slide while it is in the album, in whichever group, and the
+    // slide goes with the document.
+    void slidesGoWithTheirDocuments()
+    {
+        QSettings().setValue(ZRAlbumSettingKeys::groupBy, int(ZRAlbumOptions::GroupRoom));
+        const auto loose = m_store->insertNewAssetCategory(QStringLiteral("Loose"), QString());
+        const auto chair = addDocument(QStringLiteral("Chair"), m_item);
+        const auto looseOne = addDocument(QStringLiteral("Loose one"), loose);
+        const auto gone = addDocument(QStringLiteral("Gone"), m_item);
+        AlbumViewController &album = openAlbum();
+        QCOMPARE(album.sections().numberOfSections(), 2);
+        const QPointer<AAPLSlide> chairSlide = album.slideForDocument(chair->ID);
+        const QPointer<AAPLSlide> looseSlide = album.slideForDocument(looseOne->ID);
+        const QPointer<AAPLSlide> goneSlide = album.slideForDocument(gone->ID);
+        QVERIFY(chairSlide && looseSlide && goneSlide);
+
+        m_store->appData->documents.removeAll(gone);
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        KAVLO_TRY_VERIFY(!goneSlide);
+        QCOMPARE(album.slideForDocument(chair->ID), chairSlide.data());
+        QCOMPARE(album.slideForDocument(looseOne->ID), looseSlide.data());
     }
 
     // --- Previews -------------------------------------------------------------------------------
