@@ -415,6 +415,7 @@ private Q_SLOTS:
         album.show();
         QCOMPARE(slideNames(), QStringList({QStringLiteral("Alpha, Sofa"), QStringLiteral("beta, Sofa"),
                                             QStringLiteral("Gamma, Sofa")}));
+        kavlo::test::writeShot(view().viewport()->grab().toImage(), QStringLiteral("album-shown-after-hidden-changes.png"));
 
         // Shown again with nothing saved or posted meanwhile, it is not built again.
         album.hide();
