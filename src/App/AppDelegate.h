@@ -275,6 +275,9 @@ public:
     virtual void zrRestoreAllData();
     // Closes the popovers of the main window before the data set is replaced whole.
     void closePopoversOfTheDataSet();
+    // True, with the message shown (`format` fills in the reason for "%@"), while work that fills
+    // the data folder runs: the data set is then not replaced or emptied, and no popover closes.
+    bool refusedWhileFolderWorkRuns(const char *format);
     // Closes the onboarding sheet and loads the sample data.
     virtual void laodSampleData();
     // Closes the bulk photo import popover.

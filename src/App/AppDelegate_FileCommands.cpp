@@ -370,11 +370,22 @@ void AppDelegate::closePopoversOfTheDataSet()
             editor->closeDroppingChange();
 }
 
+bool AppDelegate::refusedWhileFolderWorkRuns(const char *format)
+{
+    const std::optional<QString> refusal = m_store.folderWorkRefusal();
+    if (refusal)
+        exportImportErrorMessage(fill(format, *refusal));
+    return refusal.has_value();
+}
+
 void AppDelegate::zrRestoreAllData()
 {
     QFileDialog *panel =
         makeFileDialog(QStringLiteral("restoreOpenPanel"), QStringLiteral("Restore all records from a file"), false, QString());
     connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        // Said at once rather than after the archive is unpacked (the store refuses then too).
+        if (refusedWhileFolderWorkRuns("Restore failed: %@"))
+            return;
         // Popovers are windows of their own, usable beside the overlay: while the restore unpacks
         // they take no input, and they close only once it is sure to replace the data set.
         QList<QPointer<QWidget>> stilled;
@@ -414,6 +425,8 @@ void AppDelegate::zrRestoreAllData()
 
 void AppDelegate::zrDeleteAllData()
 {
+    if (refusedWhileFolderWorkRuns("Delete all failed: %@"))
+        return;
     closePopoversOfTheDataSet();
     if (const std::optional<QString> failure = m_store.deleteAllRecords()) {
         qWarning("Delete all could not save: %s", qPrintable(*failure));
@@ -425,6 +438,8 @@ void AppDelegate::zrDeleteAllData()
 
 void AppDelegate::laodSampleData()
 {
+    if (refusedWhileFolderWorkRuns("Sample data could not be loaded: %@"))
+        return;
     closeOnboardingSheet();
     // The editors close once the sample data is unpacked and about to take the data set's place.
     if (const std::optional<QString> failure = ZRStoreFiles::loadSampleData(m_store)) {

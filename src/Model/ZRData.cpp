@@ -182,6 +182,25 @@ bool ZRData::restoreInProgress() const
     return m_restoreInProgress;
 }
 
+ZRData::FolderWorkToken ZRData::beginFolderWork(const QString &what)
+{
+    auto token = std::make_shared<const QString>(what);
+    QMutexLocker locker(&m_stateMutex);
+    std::erase_if(m_folderWork, [](const std::weak_ptr<const QString> &work) { return work.expired(); });
+    m_folderWork.push_back(token);
+    return token;
+}
+
+std::optional<QString> ZRData::folderWorkRefusal() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    for (const std::weak_ptr<const QString> &work : m_folderWork)
+        if (const FolderWorkToken running = work.lock())
+            return zrText("%1 is still adding files to the data folder. Try again once it has finished.")
+                .arg(*running);
+    return std::nullopt;
+}
+
 std::optional<QString> ZRData::adoptDecodedData(DecodedData decoded)
 {
     {

@@ -76,6 +76,15 @@ public:
     // outside (the phone's items) is taken in: the restored data set would replace it unseen.
     void setRestoreInProgress(bool restoring);
     bool restoreInProgress() const;
+    // Work that writes files into the data folder on a worker while the window stays usable (a
+    // photo import, the phone's photos), then records naming them on the main thread. A restore,
+    // the sample data or delete-all in between would replace or empty the data set under it, its
+    // files then named by nothing, so those refuse while such work runs. The work holds the token
+    // until its records are saved or given up; `what` names it in the refusal ("A photo import").
+    using FolderWorkToken = std::shared_ptr<const QString>;
+    [[nodiscard]] FolderWorkToken beginFolderWork(const QString &what);
+    // Why the data set cannot be replaced or emptied now (such work runs); none when it can.
+    std::optional<QString> folderWorkRefusal() const;
     // Writes the whole data set atomically. Returns none on success, else the reason to show.
     std::optional<QString> saveData(bool notify);
     // The data set as the compact JSON of the data file; thrown zrjson::WriteError when it cannot be.
@@ -210,7 +219,8 @@ public:
 
     // Empties every record list (labels, weight unit, version and the folder's files stay), saves,
     // and posts "dataReFetched" then "LineChartSettingsChange" (the data set in memory changed
-    // whatever the save did). Returns the save's result for the caller to show.
+    // whatever the save did). Returns the save's result for the caller to show. While work that
+    // fills the data folder runs (folderWorkRefusal), changes nothing and returns why.
     std::optional<QString> deleteAllRecords();
 
     // Reminders live in the interface: it is told the IDs of the events a delete removes, all of
@@ -317,7 +327,8 @@ public:
     std::shared_ptr<StagedRestore> stageRestore(const QString &path, QString *error) const;
     // The quick half, run on the main thread (a worker's call waits for it there): moves the files
     // in, replaces the data set, ends a load failure and saves. A failure leaves the data folder and
-    // the data set as they were. Posts nothing; the caller posts "dataReFetched".
+    // the data set as they were. Posts nothing; the caller posts "dataReFetched". Refused while
+    // work that fills the data folder runs (folderWorkRefusal).
     std::optional<QString> finishRestore(const std::shared_ptr<StagedRestore> &staged);
     // Both halves in one call.
     std::optional<QString> restoreFromFilePath(const QString &path);
@@ -383,6 +394,7 @@ private:
     std::optional<QString> m_loadFailure;
     bool m_loadInProgress = false;
     bool m_restoreInProgress = false;
+    std::vector<std::weak_ptr<const QString>> m_folderWork; // guarded by m_stateMutex
     QRecursiveMutex m_storeLock;
     QRecursiveMutex m_eventsLock;
     QMutex m_writeMutex;

@@ -651,6 +651,10 @@ std::optional<QString> ZRData::finishRestore(const std::shared_ptr<StagedRestore
         return QStringLiteral("Unable to restore selected file!");
     std::optional<QString> result;
     if (!zrthread::runOnMainThread([&] {
+            // Work filling the data folder would record its files in the data set this replaces
+            // (or lose them with it); on the main thread no such work starts meanwhile.
+            if ((result = folderWorkRefusal()))
+                return;
             if (m_beforeDataSetReplaced)
                 m_beforeDataSetReplaced();
             result = staged->apply(*this);

@@ -440,6 +440,16 @@ void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
 
 std::optional<QString> ZRData::deleteAllRecords()
 {
+    // Its records would come in after the delete, into the emptied data set.
+    if (std::optional<QString> refusal = folderWorkRefusal())
+        return refusal;
+    // A queued file that a record names again (a delete taken back after its save failed, a file
+    // given back to its document) is the user's, as every file the records name here: delete-all
+    // keeps the folder's files, and its save must not remove those for a delete that did not happen.
+    {
+        QMutexLocker files(&m_filesMutex);
+        m_filesToRemove = filesNamedByNoRecord(m_filesToRemove);
+    }
     // The lists as they are (shared copies, cheap), for a save that fails.
     const ZRM_ModelPtr model = appData;
     const std::optional<ZRM_Model> before = model ? std::optional<ZRM_Model>(*model) : std::nullopt;

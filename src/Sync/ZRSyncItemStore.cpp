@@ -8,6 +8,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
 #include "Model/ZRStringUtilities.h"
+#include "Model/ZRText.h"
 #include "Model/ZRWriteFailures.h"
 
 #include <QCoreApplication>
@@ -79,9 +80,10 @@ QList<PhotoFiles> writePhotoFiles(QList<PhotoFiles> photos)
 }
 
 // Saves the data set on a worker, then tells the screens and, while the store that asked lives
-// (`alive`), logs and calls `done` with whether the item was stored whole.
+// (`alive`), logs and calls `done` with whether the item was stored whole. `photos`, the photos'
+// hold on the data folder, goes once the save has ended.
 void saveAndReport(ZRData *store, const ZRM_ModelPtr &model, bool photosWritten, const QPointer<QObject> &alive,
-                   const ZRSyncItemStore::Log &log, ZRSyncItemStore::Done done)
+                   const ZRSyncItemStore::Log &log, ZRSyncItemStore::Done done, ZRData::FolderWorkToken photos)
 {
     // The data set is turned into bytes and written on a worker; saveData takes its snapshot
     // back on this thread, so the main thread only pays for the copy.
@@ -91,8 +93,10 @@ void saveAndReport(ZRData *store, const ZRM_ModelPtr &model, bool photosWritten,
     const std::weak_ptr<ZRM_Model> storedInto = model;
     auto *watcher = new QFutureWatcher<std::optional<QString>>(QCoreApplication::instance());
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [alive, log, watcher, store, storedInto, photosWritten, done = std::move(done)] {
+                     [alive, log, watcher, store, storedInto, photosWritten, done = std::move(done),
+                      photos = std::move(photos)]() mutable {
         watcher->deleteLater();
+        photos.reset();
         const std::optional<QString> failure = watcher->result();
         if (failure) {
             if (alive) {
@@ -210,16 +214,21 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
     QPointer<QObject> alive(m_context.get());
     QList<PhotoFiles> photos = photosToStore(received, *model, m_store.dataFolder(), m_log);
     if (photos.isEmpty()) {
-        saveAndReport(&m_store, model, true, alive, m_log, std::move(done));
+        saveAndReport(&m_store, model, true, alive, m_log, std::move(done), nullptr);
         return;
     }
+
+    // A restore, the sample data or delete-all waits until the photos are recorded and saved:
+    // they would otherwise be written beside a data set that no longer has their item.
+    ZRData::FolderWorkToken work = m_store.beginFolderWork(zrText("Storing the phone's photos"));
 
     // The records are made back on this thread, where the data set changes, once the files are
     // there; like the save, this goes on when the phone has gone away meanwhile.
     ZRData *store = &m_store;
     auto *watcher = new QFutureWatcher<QList<PhotoFiles>>(QCoreApplication::instance());
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                     [alive, log = m_log, watcher, store, model, item, done = std::move(done)]() mutable {
+                     [alive, log = m_log, watcher, store, model, item, done = std::move(done),
+                      work = std::move(work)]() mutable {
         watcher->deleteLater();
         const QList<PhotoFiles> written = watcher->result();
         const auto logAlive = [&](const QString &line) {
@@ -264,7 +273,7 @@ void ZRSyncItemStore::storeItem(const BACKSYNC_InventoryItem &received, Done don
             documentIDs.insert(files.photo->ID);
             recordPhoto(files, *item, *model, logAlive);
         }
-        saveAndReport(store, model, photosWritten, alive, log, std::move(done));
+        saveAndReport(store, model, photosWritten, alive, log, std::move(done), std::move(work));
     });
     watcher->setFuture(QtConcurrent::run(writePhotoFiles, std::move(photos)));
 }

@@ -498,6 +498,42 @@ private slots:
         QVERIFY(!editor || !editor->isShown());
     }
 
+    // While work fills the data folder (a photo import in its own popover), a restore, the sample
+    // data and delete-all are refused with the reason, before they close any popover or unpack.
+    void replacingTheDataSetWaitsForWorkFillingTheDataFolder()
+    {
+        m_store->insertNewAssetCategory(QStringLiteral("Piano"), QString());
+        QVERIFY(!m_store->saveData(false));
+        const QString archive = m_dir->path() + QStringLiteral("/busy.zip");
+        QVERIFY(!m_store->backupToFilePath(archive));
+        KWTPopover *editor = zrEditorPopover(new QLineEdit, m_delegate->currentView());
+        editor->setAnimates(false);
+        editor->showRelativeToRect(QRectF(), m_delegate->currentView(), KWTPopoverEdgeBelow);
+        const QPointer<KWTPopover> shown(editor);
+        KAVLO_TRY_VERIFY(editor->isShown());
+        ZRData::FolderWorkToken import = m_store->beginFolderWork(QStringLiteral("A photo import"));
+        const QString busy = QStringLiteral("A photo import is still adding files to the data folder. Try again "
+                                            "once it has finished.");
+
+        choose("restoreAction");
+        confirm();
+        answerPanel(QStringLiteral("restoreOpenPanel"), archive);
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Restore failed: ") + busy);
+        choose("deleteAllAction");
+        confirm();
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Delete all failed: ") + busy);
+        m_delegate->laodSampleData();
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("Sample data could not be loaded: ") + busy);
+        QVERIFY(shown && shown->isShown());
+        QCOMPARE(m_store->appData->assetscat.size(), 1);
+
+        import.reset();
+        choose("deleteAllAction");
+        confirm();
+        KAVLO_TRY_COMPARE(shownMessage(), QStringLiteral("All application data successfully deleted."));
+        QVERIFY(!shown || !shown->isShown());
+    }
+
     // A restore or sample data set that fails replaces nothing: an editor left open keeps what was
     // typed into it, to be saved into the data set that stays. While a restore unpacks, the editor
     // takes no input (what it saved then would be replaced at once).

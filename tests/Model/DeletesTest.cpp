@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace storeops;
 
@@ -500,6 +501,59 @@ TEST_F(StoreDeletes, ADeleteNotSavedIsTakenBackWithItsCascade)
         ASSERT_TRUE(QDir(dataFile()).removeRecursively());
         ASSERT_FALSE(store->saveData(false).has_value());
         EXPECT_EQ(dataFileObject(), before);
+    }
+}
+
+// A change that let go of a document's files was undone after its save failed: the files are the
+// user's again, but stayed queued for removal, and delete-all (which keeps the folder's files)
+// deleted them as soon as its save found no record naming them.
+TEST_F(StoreDeletes, DeleteAllKeepsFilesThatAnUndoneChangeHadQueued)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ZRData &, ZRM_Model &)> change;
+        std::function<void(ZRData &, ZRM_Model &)> undo; // after the failed save
+    };
+    const Case cases[] = {
+        {"document deleted, taken back",
+         [](ZRData &s, ZRM_Model &m) { s.deleteInventoryDocument(m.documents[0]); },
+         [](ZRData &s, ZRM_Model &) { ASSERT_TRUE(s.takeBackUnsavedDeletes()); }},
+        {"item deleted, taken back",
+         [](ZRData &s, ZRM_Model &m) { s.deleteInventoryItem(m.assetscat[0]); },
+         [](ZRData &s, ZRM_Model &) { ASSERT_TRUE(s.takeBackUnsavedDeletes()); }},
+        // As the item screen deletes a document's file alone, and gives it back.
+        {"file let go of, given back",
+         [](ZRData &s, ZRM_Model &m) {
+             s.removeFileAfterSave(std::exchange(m.documents[0]->path, QString()));
+             s.removeFileAfterSave(std::exchange(m.documents[0]->thumbnail, QString()));
+         },
+         [this](ZRData &, ZRM_Model &m) {
+             m.documents[0]->path = inFolder("P.jpg");
+             m.documents[0]->thumbnail = inFolder("P_t.jpg");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataFile()).removeRecursively();
+        model().assetscat = {item("A")};
+        auto photo = ofItem<ZRM_InventoryDocument>("P", "A");
+        photo->path = touch(inFolder("P.jpg"));
+        photo->thumbnail = touch(inFolder("P_t.jpg"));
+        model().documents = {photo};
+        ASSERT_FALSE(store->saveData(false).has_value());
+
+        c.change(*store, model());
+        QFile::remove(dataFile());
+        ASSERT_TRUE(QDir().mkpath(dataFile()));
+        ASSERT_TRUE(store->saveData(false).has_value());
+        c.undo(*store, model());
+
+        ASSERT_TRUE(QDir(dataFile()).removeRecursively());
+        ASSERT_FALSE(store->deleteAllRecords().has_value());
+        EXPECT_TRUE(QFileInfo::exists(inFolder("P.jpg")));
+        EXPECT_TRUE(QFileInfo::exists(inFolder("P_t.jpg")));
+        EXPECT_TRUE(store->filesToRemove().isEmpty());
     }
 }
 

@@ -2,6 +2,7 @@
 // main thread, and the screens are told once the save is done, also when the phone has gone (and
 // taken its store) meanwhile.
 
+#include "DataSetReplacements.h"
 #include "HeldWorkers.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationNames.h"
@@ -177,6 +178,40 @@ private Q_SLOTS:
         QCOMPARE(documentsWithID(QStringLiteral("P")), 1);
         QCOMPARE(m_store->appData->assetscat.size(), 1);
         QCOMPARE(QImage(path(QStringLiteral("P.JPG"))).size(), QSize(12, 8));
+    }
+
+    // The phone's photos are written on a worker while the window stays usable. A restore or the
+    // sample data that came meanwhile left them in the data folder named by nothing (the phone
+    // then sends the item again), and delete-all left the files of an item it had removed. Each
+    // is refused until the photos are recorded and saved.
+    void theDataSetIsNeitherReplacedNorEmptiedWhilePhotosAreStored_data()
+    {
+        kavlo::test::addDataSetReplacementRows();
+    }
+    void theDataSetIsNeitherReplacedNorEmptiedWhilePhotosAreStored()
+    {
+        QFETCH(kavlo::test::DataSetReplacement, replacement);
+        QTemporaryDir elsewhere;
+        const QString archive = kavlo::test::backupOfOneItem(elsewhere);
+        QVERIFY(!archive.isEmpty());
+        std::optional<bool> stored;
+        ZRSyncItemStore itemStore(*m_store, [](const QString &) {});
+        {
+            HeldWorkers held;
+            itemStore.storeItem(itemWithPhotos(QStringLiteral("I"), {QStringLiteral("A")}),
+                                [&stored](bool ok) { stored = ok; });
+            const std::optional<QString> refusal = kavlo::test::replaceDataSet(*m_store, replacement, archive);
+            QVERIFY(refusal.has_value());
+            QVERIFY2(refusal->contains(QStringLiteral("Storing the phone's photos is still adding files")),
+                     qPrintable(*refusal));
+        }
+        KAVLO_TRY_VERIFY(stored.has_value());
+        QVERIFY(*stored);
+        QVERIFY(m_store->getDocumentfromID(QStringLiteral("A")));
+
+        const std::optional<QString> later = kavlo::test::replaceDataSet(*m_store, replacement, archive);
+        QVERIFY2(!later, qPrintable(later.value_or(QString())));
+        QVERIFY(!m_store->getInventoryFromID(QStringLiteral("I")));
     }
 };
 

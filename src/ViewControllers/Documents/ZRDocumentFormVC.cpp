@@ -354,12 +354,16 @@ void ZRDocumentFormVC::save()
     const ZRDocumentSource source{m_source.filePath, m_source.image};
     const QImage preview = m_preview;
     m_saving = true;
+    m_staging = pair;
     QPointer<ZRDocumentFormVC> self(this);
+    const std::weak_ptr<ZRDocumentPair> staging = pair;
     ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."), [pair, source, preview] { return pair->stage(source, preview); },
-        [self, pair, entry](std::optional<QString> failure) {
+        [self, staging, entry](std::optional<QString> failure) {
             if (!self)
-                return; // the popover went meanwhile: nothing is recorded, the staged files go with the pair
+                return; // the popover went meanwhile: nothing is recorded, the staged files went with the pair
+            const std::shared_ptr<ZRDocumentPair> pair = staging.lock();
+            self->m_staging.reset();
             self->m_saving = false;
             // The document or its item may have gone while the files were written.
             if (!failure)

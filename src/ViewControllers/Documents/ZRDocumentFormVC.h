@@ -149,6 +149,9 @@ private:
     QString m_inventoryItemName;
     bool m_isReplacingOldFile = false;
     bool m_saving = false;
+    // The new files being written under temporary names, held here and by the worker only: the
+    // form closed for good (a quit, when no completion comes any more) lets them go with both.
+    std::shared_ptr<ZRDocumentPair> m_staging;
     Source m_source;
     QImage m_preview;
     QImage m_shownPreview; // m_preview as the well shows it

@@ -436,9 +436,11 @@ void BulkImportPanelVC::runImport()
 
     ZRData *store = &m_store;
     QPointer<BulkImportPanelVC> self(this);
+    // The window stays usable: a restore or delete-all waits until the photos are recorded and saved.
+    ZRData::FolderWorkToken work = m_store.beginFolderWork(zrText("A photo import"));
     ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."),
-        [store, jobs]() mutable {
+        [store, jobs, work = std::move(work)]() mutable {
             for (BulkImportFiles::Job &job : jobs)
                 if (!job.itemGone)
                     BulkImportFiles::runJob(job);
@@ -453,6 +455,7 @@ void BulkImportPanelVC::runImport()
                     result.outcome.copyFailures.append(job.failure);
             }
             result.outcome.saveFailure = store->saveData(false);
+            work.reset();
             result.left = left;
             return result;
         },

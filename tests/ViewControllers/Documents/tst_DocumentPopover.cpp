@@ -361,6 +361,25 @@ private Q_SLOTS:
         }
     }
 
+    // The program quit while a new document's file was copied: its form closed and no completion
+    // came any more, and the copy stayed in the data folder under its hidden temporary name, named
+    // by nothing, for good. It goes with the form.
+    void aCopyCutShortByAQuitLeavesNoFile()
+    {
+        const QStringList before = kavlo::test::fileNamesIn(folder());
+        auto form = open(nullptr, QUrl::fromLocalFile(source("Film.mkv", QByteArray(64 * 1024, 'f'))));
+        {
+            HeldWorkers held;
+            form->saveButton->click();
+        }
+        // As the quit waits for the workers, handling none of their completions.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QVERIFY(kavlo::test::fileNamesIn(folder()) != before);
+        form.reset();
+        QCOMPARE(kavlo::test::fileNamesIn(folder()), before);
+        QVERIFY(m_store->appData->documents.isEmpty());
+    }
+
     void aFailedSaveRestoresRecordsAndFiles()
     {
         auto document = documentWithFiles("txt", "old file");

@@ -2,6 +2,7 @@
 // the import into a store over a prepared folder (items, documents, files and thumbnails), a copy
 // that fails, a save that fails and its retry, and a picture of the panel with rows.
 
+#include "DataSetReplacements.h"
 #include "EndsWithin.h"
 #include "FileSizeLimit.h"
 #include "Model/ZRClock.h"
@@ -226,6 +227,8 @@ private Q_SLOTS:
     void photosOfOneNameInTwoFoldersAreEachNamedAndCounted();
     void failedSaveIsRetriedAloneAndImportsNothingTwice();
     void aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo();
+    void theDataSetIsNeitherReplacedNorEmptiedUnderAnImport_data();
+    void theDataSetIsNeitherReplacedNorEmptiedUnderAnImport();
     void cancelPostsCloseAndSavesNothing();
     void theFolderChooserOpensInThePicturesFolder();
     void nothingToImportIsSaidAndThePanelStays();
@@ -898,6 +901,44 @@ void TestBulkImportPanel::aPhotoWhosePickedItemWasDeletedIsLeftAndSaidSo()
     KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
     QCOMPARE(store.documentsOf(store.itemNamed("Armchair")->ID).size(), 1);
     QCOMPARE(store.data.appData->documents.size(), 2);
+}
+
+// The window stays usable while an import copies its photos: a restore or the sample data put
+// another data set in place before the photos were recorded and saved (their files then named by
+// nothing, the import reported done), and delete-all saw the import's items come back after it.
+// Each is refused while the import runs, and goes ahead once it has finished.
+void TestBulkImportPanel::theDataSetIsNeitherReplacedNorEmptiedUnderAnImport_data()
+{
+    kavlo::test::addDataSetReplacementRows();
+}
+
+void TestBulkImportPanel::theDataSetIsNeitherReplacedNorEmptiedUnderAnImport()
+{
+    QFETCH(kavlo::test::DataSetReplacement, replacement);
+    QTemporaryDir elsewhere;
+    const QString archive = kavlo::test::backupOfOneItem(elsewhere);
+    QVERIFY(!archive.isEmpty());
+    PhotoFolder photos;
+    Store store;
+    Panel panel(store.data);
+    panel.chooseFolder(photos.dir.path());
+    panel.nameStoolAndChair(photos);
+
+    kavlo::test::PostRecorder posts;
+    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
+    QVERIFY(panel.vc.importIsRunning());
+    const std::optional<QString> refusal = kavlo::test::replaceDataSet(store.data, replacement, archive);
+    QVERIFY(refusal.has_value());
+    QVERIFY2(refusal->contains("A photo import is still adding files"), qPrintable(*refusal));
+
+    KAVLO_TRY_COMPARE(posts.countOf(ZRNotification::BULKImporterImport), 1);
+    QVERIFY(store.itemNamed("Stool") && store.itemNamed("Chair"));
+    QCOMPARE(store.savedFile().value("documentsarray").toArray().size(), 2);
+    QCOMPARE(dataFolderFiles(store.folder).size(), 1 + 2 + 2);
+
+    const std::optional<QString> later = kavlo::test::replaceDataSet(store.data, replacement, archive);
+    QVERIFY2(!later, qPrintable(later.value_or(QString())));
+    QVERIFY(!store.itemNamed("Stool"));
 }
 
 // The folder chooser opened in whatever folder the program was started from; it opens in the
