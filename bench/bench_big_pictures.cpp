@@ -208,5 +208,6 @@ BENCHMARK(BM_EditorRotates)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    return runBenchmarksIn<QApplication>(argc, argv);
+    // Written once, before any timing.
+    return runBenchmarksIn<QApplication>(argc, argv, [] { bigPhoto(); });
 }
