@@ -9,8 +9,8 @@
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
 #include "ViewControllers/Organisers/EditContact.h"
-#include "Views/DXAvatarImageView.h"
 #include "Views/DragDropImageView.h"
+#include "Views/DXAvatarImageView.h"
 #include "Views/KWTPopover.h"
 
 #include <QApplication>

@@ -122,6 +122,14 @@ class ContactsTest : public QObject, public ShellFixture, public OrganiserFixtur
 
     EditContact *editor() const { return recordEditorOf<EditContact>(); }
 
+    // The editor opened on the first row's contact.
+    EditContact *editFirstRow(ContactsVC &contacts)
+    {
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        return editor();
+    }
+
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_folder->filePath(name);
@@ -458,9 +466,7 @@ private Q_SLOTS:
 
         ContactsVC &contacts = show();
         for (const Case &c : cases) {
-            clickRow(contacts.mainTableView, 0);
-            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
-            EditContact *edit = editor();
+            EditContact *edit = editFirstRow(contacts);
             QVERIFY2(edit, c.what);
             QVERIFY(edit->photoCtl->avImage().isNull());
             QMimeData mime;
@@ -516,9 +522,7 @@ private Q_SLOTS:
         };
         ContactsVC &contacts = show();
         for (const Case &c : cases) {
-            clickRow(contacts.mainTableView, 0);
-            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
-            EditContact *edit = editor();
+            EditContact *edit = editFirstRow(contacts);
             QVERIFY2(edit, c.what);
             {
                 HeldWorkers held;
