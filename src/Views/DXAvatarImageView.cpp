@@ -144,8 +144,9 @@ void DXAvatarImageView::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void DXAvatarImageView::imageDropped(const QImage &image, const QString &path)
+void DXAvatarImageView::imageDropped(const ZRDropReader::Dropped &dropped)
 {
-    m_image = image;
-    Q_EMIT dropComplete(path);
+    m_image = dropped.image;
+    m_droppedPicture = dropped.isPicture ? dropped.image : QImage();
+    Q_EMIT dropComplete(dropped.path);
 }

@@ -29,7 +29,14 @@ public:
 
     // The plain image of the view.
     QImage image() const { return m_image; }
-    void setImage(const QImage &image) { m_image = image; }
+    void setImage(const QImage &image)
+    {
+        m_image = image;
+        m_droppedPicture = QImage();
+    }
+    // The picture the last drop brought; null when it brought none (the plain image is then the
+    // dropped file's preview) or the plain image was set since.
+    QImage droppedPicture() const { return m_droppedPicture; }
 
     // Stores the radius and rounds the view with it; 0 or less rounds it to a circle.
     void setBorderRadius(float radius);
@@ -52,13 +59,14 @@ public:
 Q_SIGNALS:
     // A left click that ended inside the view.
     void clickAction(DXAvatarImageView *sender);
-    // After a drop: the dropped file's path, or a null text when the drop held no address.
+    // After a drop, once it was read: the dropped file's path, or a null text when the drop held
+    // no address.
     void dropComplete(const QString &path);
 
 protected:
     // A drag out carries the plain image; a drop replaces it.
     QImage dragImage() const override { return m_image; }
-    void imageDropped(const QImage &image, const QString &path) override;
+    void imageDropped(const ZRDropReader::Dropped &dropped) override;
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -69,6 +77,7 @@ protected:
 
 private:
     QImage m_image;
+    QImage m_droppedPicture;
     QImage m_avImage;
     QList<QImage> m_layers;
     QPixmap m_composed; // the layers drawn at the current size, rebuilt when they change

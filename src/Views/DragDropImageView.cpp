@@ -7,10 +7,10 @@
 
 DragDropImageView::DragDropImageView(QWidget *parent) : ZRDragDropImageBase<ZRImageView>(parent) {}
 
-void DragDropImageView::imageDropped(const QImage &image, const QString &path)
+void DragDropImageView::imageDropped(const ZRDropReader::Dropped &dropped)
 {
-    setImage(image);
-    Q_EMIT dropComplete(path);
+    setImage(dropped.image);
+    Q_EMIT dropComplete(dropped.path);
 }
 
 void DragDropImageView::dropEvent(QDropEvent *event)

@@ -24,13 +24,13 @@ public:
     QStringList lastDroppedFiles() const { return m_lastDroppedFiles; }
 
 Q_SIGNALS:
-    // After a drop from elsewhere: the dropped file's path, or a null text when the drop named
-    // no file (a picture alone).
+    // After a drop from elsewhere, once it was read: the dropped file's path, or a null text when
+    // the drop named no file (a picture alone).
     void dropComplete(const QString &path);
 
 protected:
     QImage dragImage() const override { return image().toImage(); }
-    void imageDropped(const QImage &image, const QString &path) override;
+    void imageDropped(const ZRDropReader::Dropped &dropped) override;
 
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -3,8 +3,10 @@
 // the switches for dragging out and dropping in, the grey frame while a picture is dragged over,
 // the drop of a picture or a file, and the drag of the view's picture out as a PNG file. The
 // view says which picture a drag carries and what a drop does, and starts a press where its own
-// clicks allow one. Main thread only.
+// clicks allow one. A dropped picture file is read on a worker (see ZRDropReader): the drop's
+// result comes a moment later, and only the last drop's. Main thread only.
 
+#include "Views/ZRDropReader.h"
 #include "Views/ZRImageDragDrop.h"
 
 #include <QApplication>
@@ -41,6 +43,14 @@ public:
     // True while a drag carrying a picture is over the view.
     bool highlight() const { return m_highlight; }
 
+    // A dropped picture file is read to fit within `bound` (empty: whole where it can be).
+    void setDropReadBound(const QSize &bound) { m_dropReader.setBound(bound); }
+    // True while the picture file of a drop is being read.
+    bool isReadingDrop() const { return m_dropReader.isReading(); }
+    // A picture chosen another way replaces the one still being read from a drop: that drop
+    // arrives no more.
+    void cancelDropReading() { m_dropReader.cancel(); }
+
     // What a drag out carries: the picture, also as a PNG file of a name of its own in a folder
     // of its own. Null without a picture. The caller owns it.
     QMimeData *dragOutMimeData()
@@ -51,9 +61,10 @@ public:
 protected:
     // The picture a drag out carries; null when there is none to drag.
     virtual QImage dragImage() const = 0;
-    // A drop from elsewhere was taken: the picture it shows and the path of the file it names
-    // (a null text when it named none).
-    virtual void imageDropped(const QImage &image, const QString &path) = 0;
+    // A drop from elsewhere was taken and read: the picture it shows (the dropped picture, or the
+    // dropped file's preview), the path of the file it names (a null text when it named none),
+    // and whether it brought a picture.
+    virtual void imageDropped(const ZRDropReader::Dropped &dropped) = 0;
 
     // A left press that may become a drag out once the mouse moves far enough.
     void beginPress(const QMouseEvent *event)
@@ -96,8 +107,9 @@ protected:
         setHighlight(false);
         if (!ZRImageDragDrop::acceptDrop(event, m_allowDrop, this))
             return;
-        const QMimeData *mime = event->mimeData();
-        imageDropped(ZRImageDragDrop::imageOfDrop(mime), ZRImageDragDrop::droppedPath(mime));
+        // Read while the view lives: the reader is the view's own.
+        m_dropReader.read(this, event->mimeData(),
+                          [this](const ZRDropReader::Dropped &dropped) { imageDropped(dropped); });
     }
 
 private:
@@ -116,4 +128,5 @@ private:
     QPoint m_pressPos;
     QString m_dragFileBaseName;
     std::unique_ptr<QTemporaryDir> m_dragFolder; // holds the file of the last drag out
+    ZRDropReader m_dropReader;
 };

@@ -101,26 +101,26 @@ bool canReadImage(const QMimeData *mime)
     return mime && (mime->hasImage() || !localImageFile(mime).isEmpty());
 }
 
-QImage imageOfDrop(const QMimeData *mime)
+QImage pictureOfDrop(const QMimeData *mime)
 {
-    if (!mime)
+    if (!mime || !mime->hasImage())
         return QImage();
-    if (mime->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(mime->imageData());
-        if (!image.isNull())
-            return image;
-    }
-    const QString path = localImageFile(mime);
-    if (!path.isEmpty()) {
-        QImage image = ZRImage::readUpright(path);
-        // A photo above the image reader's allocation limit (some 33 megapixels) is not read
-        // whole: a smaller picture of it still shows what was dropped.
-        if (image.isNull())
-            image = ZRImage::readUprightWithin(path, LargePictureBound);
-        if (!image.isNull())
-            return image;
-    }
-    return previewOfFile(droppedPath(mime));
+    return qvariant_cast<QImage>(mime->imageData());
+}
+
+QString pictureFileOfDrop(const QMimeData *mime)
+{
+    return localImageFile(mime);
+}
+
+QImage readDroppedPicture(const QString &path, const QSize &bound)
+{
+    if (!bound.isEmpty())
+        return ZRImage::readUprightWithin(path, bound);
+    const QImage image = ZRImage::readUpright(path);
+    // A photo above the image reader's allocation limit (some 33 megapixels) is not read
+    // whole: a smaller picture of it still shows what was dropped.
+    return image.isNull() ? ZRImage::readUprightWithin(path, LargePictureBound) : image;
 }
 
 QString droppedPath(const QMimeData *mime)

@@ -29,9 +29,16 @@ QImage previewOfFile(const QString &path);
 
 // The drop carries a picture, or the address of a local file that reads as one.
 bool canReadImage(const QMimeData *mime);
-// The picture a drop shows: its image data, else the picture file it names, else the preview of
-// the file it names. Null when it carries none of these.
-QImage imageOfDrop(const QMimeData *mime);
+// What a drop shows, in this order (ZRDropReader puts them together): the picture the drag
+// carries, else the picture file it names, else the preview of the file it names.
+// The picture the drag carries itself; null when it carries none.
+QImage pictureOfDrop(const QMimeData *mime);
+// The local file the drop's first address names when it reads as a picture; null otherwise.
+QString pictureFileOfDrop(const QMimeData *mime);
+// The picture of a dropped picture file, upright: within `bound` when that is not empty, else
+// whole, or fitted into 2048 x 2048 when it is too large to read whole. Null when it cannot be
+// read. Any thread may call it.
+QImage readDroppedPicture(const QString &path, const QSize &bound);
 // The local file the drop's first address names; null when it names none.
 QString droppedPath(const QMimeData *mime);
 

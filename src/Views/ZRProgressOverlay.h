@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -36,6 +37,13 @@ template <>
 struct ZRWorkFailure<std::optional<QString>>
 {
     static std::optional<QString> make(const QString &message) { return message; }
+};
+
+// A picture read or made on a worker: none when the work failed.
+template <>
+struct ZRWorkFailure<QImage>
+{
+    static QImage make(const QString &) { return QImage(); }
 };
 
 class ZRProgressOverlay : public QWidget

@@ -6,6 +6,7 @@
 #include "App/ZRMainWindow.h"
 #include "EndsWithin.h"
 #include "FileChoosers.h"
+#include "HeldWorkers.h"
 #include "Imaging/ZRContactPhoto.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -26,6 +27,7 @@
 #include "Views/ZRCellViews.h"
 #include "Views/ZRImageButton.h"
 #include "Views/ZRMasterDetailBgView.h"
+#include "Views/ZRProgressOverlay.h"
 #include "Views/ZRThumbnailCache.h"
 
 #include <QDir>
@@ -48,6 +50,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QAccessible>
 #include <QtTest>
 
@@ -118,6 +121,14 @@ class ContactsTest : public QObject, public ShellFixture, public OrganiserFixtur
     static void clickRow(ZRViewBasedTableView *table, int row) { OrganiserFixture::clickRow(table, row, Qt::NoModifier, 80); }
 
     EditContact *editor() const { return recordEditorOf<EditContact>(); }
+
+    // The editor opened on the first row's contact.
+    EditContact *editFirstRow(ContactsVC &contacts)
+    {
+        clickRow(contacts.mainTableView, 0);
+        QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
+        return editor();
+    }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
@@ -455,17 +466,16 @@ private Q_SLOTS:
 
         ContactsVC &contacts = show();
         for (const Case &c : cases) {
-            clickRow(contacts.mainTableView, 0);
-            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
-            EditContact *edit = editor();
+            EditContact *edit = editFirstRow(contacts);
             QVERIFY2(edit, c.what);
             QVERIFY(edit->photoCtl->avImage().isNull());
             QMimeData mime;
             c.fill(mime);
             {
                 const MustEndWithin watch(20, c.what);
-                kavlo::test::dropOn(edit->photoCtl, mime);
+                kavlo::test::sendDrop(edit->photoCtl, mime);
             }
+            KAVLO_TRY_VERIFY(!edit->photoCtl->isReadingDrop());
             if (c.taken) {
                 QVERIFY2(!edit->photoCtl->avImage().isNull(), c.what);
                 QVERIFY2(edit->errorLabel->isHidden(), c.what);
@@ -482,6 +492,58 @@ private Q_SLOTS:
                 KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
             }
         }
+    }
+
+    // A dropped photo is read once, on a worker behind the overlay: with every worker held busy
+    // the drop returns with the photo as it was. What the user does meanwhile comes after it and
+    // wins: a second drop (read sooner than the larger first), or Remove.
+    void aDroppedPhotoIsReadOffTheMainThreadAndALaterChoiceWins()
+    {
+        addContact("Ann");
+        const QString firstPath = m_folder->filePath("first.png");
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(2400, 2400)).save(firstPath));
+        const QString secondPath = m_folder->filePath("second.png");
+        QVERIFY(kavlo::test::filledImage(Qt::blue, QSize(300, 200)).save(secondPath));
+        QMimeData first;
+        first.setUrls({QUrl::fromLocalFile(firstPath)});
+        QMimeData second;
+        second.setUrls({QUrl::fromLocalFile(secondPath)});
+
+        struct Case
+        {
+            const char *what;
+            std::function<void(EditContact &)> then;
+            QColor photo; // invalid: no photo
+        };
+        const Case cases[] = {
+            {"nothing", [](EditContact &) {}, Qt::red},
+            {"a second drop", [&](EditContact &edit) { kavlo::test::sendDrop(edit.photoCtl, second); }, Qt::blue},
+            {"Remove", [](EditContact &edit) { edit.deleteImageClick(); }, QColor()},
+        };
+        ContactsVC &contacts = show();
+        for (const Case &c : cases) {
+            EditContact *edit = editFirstRow(contacts);
+            QVERIFY2(edit, c.what);
+            {
+                HeldWorkers held;
+                kavlo::test::sendDrop(edit->photoCtl, first);
+                QVERIFY2(edit->photoCtl->avImage().isNull(), c.what);
+                QVERIFY2(edit->photoCtl->isReadingDrop(), c.what);
+                QVERIFY2(ZRProgressOverlay::overlayFor(edit->photoCtl), c.what);
+                c.then(*edit);
+            }
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+            KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(edit->photoCtl));
+            const QImage photo = edit->photoCtl->avImage();
+            QCOMPARE(photo.isNull(), !c.photo.isValid());
+            if (c.photo.isValid()) {
+                QVERIFY2(kavlo::test::colorNear(photo.pixelColor(photo.rect().center()), c.photo, 8), c.what);
+                QVERIFY2(edit->errorLabel->isHidden(), c.what);
+            }
+            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton); // closes the editor, unsaved
+            KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        }
+        QVERIFY(model().contacts.first()->photo.isEmpty());
     }
 
     // A row's photo only shows the contact's picture: a picture or file dragged onto it is

@@ -153,6 +153,7 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(browser->imageView, &enter);
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(browser->imageView, &drop);
+        KAVLO_TRY_VERIFY(!browser->imageView->isReadingDrop()); // the photo is read on a worker
         browser->tagNameCtl->setText("Front view");
         kavlo::test::saveShot(popover->popoverWindow(), "documents-popover-adding-a-photo.png");
 

@@ -1,8 +1,10 @@
 // The avatar view: its picture, rounding and border, click, drops and drag out; and its twin, the
-// documents' drop preview, which shows what is dropped on it.
+// documents' drop preview, which shows what is dropped on it. A dropped picture file is read on a
+// worker, and only the last drop's picture arrives, while its view lives.
 
 #include "EndsWithin.h"
 #include "FileSizeLimit.h"
+#include "HeldWorkers.h"
 #include "SpecialFiles.h"
 #include "TestImages.h"
 #include "TestSupport.h"
@@ -10,6 +12,7 @@
 #include "Views/DXAvatarImageView.h"
 #include "Views/ZRImageDragDrop.h"
 #include "Views/ZRImages.h"
+#include "Views/ZRProgressOverlay.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -22,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace {
@@ -45,8 +49,9 @@ struct DropResult
     bool dropped = false;
 };
 
+// Also waits, unless told not to, until the view has read what was dropped.
 template<class View>
-DropResult dragAndDrop(View &view, QMimeData *mime)
+DropResult dragAndDrop(View &view, QMimeData *mime, bool waitForRead = true)
 {
     DropResult result;
     const QPoint at(10, 10);
@@ -58,7 +63,108 @@ DropResult dragAndDrop(View &view, QMimeData *mime)
     QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &drop);
     result.dropped = drop.isAccepted();
+    if (waitForRead)
+        (void)kavlo::test::waitUntil([&view] { return !view.isReadingDrop(); });
     return result;
+}
+
+QImage imageOf(const QImage &image)
+{
+    return image;
+}
+
+QImage imageOf(const QPixmap &image)
+{
+    return image.toImage();
+}
+
+// A file holding a picture of one colour, and a drop naming it.
+struct DroppedFile
+{
+    DroppedFile(const QTemporaryDir &folder, const QString &name, const QColor &colour, const QSize &size)
+        : path(folder.filePath(name))
+    {
+        kavlo::test::filledImage(colour, size).save(path);
+        mime.setUrls({QUrl::fromLocalFile(path)});
+    }
+    QString path;
+    QMimeData mime;
+};
+
+// Once the workers are free: every reading done, its overlay gone.
+bool readingsEnded(QWidget *window)
+{
+    return QThreadPool::globalInstance()->waitForDone(-1)
+           && kavlo::test::waitUntil([window] { return !ZRProgressOverlay::overlayFor(window); });
+}
+
+// A picture file dropped with every worker held busy: the drop returns at once, nothing read yet
+// and the overlay up; once a worker is free the picture arrives and the drop is told, once.
+template<class View>
+void checkReadOffTheMainThread()
+{
+    QTemporaryDir folder;
+    DroppedFile dropped(folder, QStringLiteral("dropped.png"), Qt::green, QSize(30, 20));
+    View view;
+    view.resize(60, 60);
+    QSignalSpy reports(&view, &View::dropComplete);
+    {
+        HeldWorkers held;
+        QVERIFY(dragAndDrop(view, &dropped.mime, false).dropped);
+        QCOMPARE(reports.count(), 0);
+        QVERIFY(imageOf(view.image()).isNull());
+        QVERIFY(view.isReadingDrop());
+        QVERIFY(ZRProgressOverlay::overlayFor(&view));
+    }
+    KAVLO_TRY_COMPARE(reports.count(), 1);
+    QVERIFY(!view.isReadingDrop());
+    QCOMPARE(reports.at(0).at(0).toString(), dropped.path);
+    QCOMPARE(imageOf(view.image()).size(), QSize(30, 20));
+    QVERIFY(readingsEnded(&view));
+}
+
+// Two drops read at once: the second is what the view takes, though the first (a larger picture)
+// is read last; the first is never told.
+template<class View>
+void checkTheLastDropWins()
+{
+    QTemporaryDir folder;
+    DroppedFile first(folder, QStringLiteral("first.png"), Qt::red, QSize(2400, 2400));
+    DroppedFile second(folder, QStringLiteral("second.png"), Qt::blue, QSize(30, 20));
+    View view;
+    view.resize(60, 60);
+    QSignalSpy reports(&view, &View::dropComplete);
+    {
+        HeldWorkers held;
+        dragAndDrop(view, &first.mime, false);
+        dragAndDrop(view, &second.mime, false);
+    }
+    QVERIFY(readingsEnded(&view));
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.at(0).at(0).toString(), second.path);
+    const QImage shown = imageOf(view.image());
+    QCOMPARE(shown.size(), QSize(30, 20));
+    QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::blue));
+}
+
+// The view goes (its popover closed) while its drop is read: the picture read later is left
+// alone, and the window's overlay goes.
+template<class View>
+void checkAViewGoneMeanwhileIsLeftAlone()
+{
+    QTemporaryDir folder;
+    DroppedFile dropped(folder, QStringLiteral("dropped.png"), Qt::green, QSize(30, 20));
+    QWidget window;
+    window.resize(100, 100);
+    auto *view = new View(&window);
+    view->resize(60, 60);
+    {
+        HeldWorkers held;
+        dragAndDrop(*view, &dropped.mime, false);
+        QVERIFY(ZRProgressOverlay::overlayFor(&window));
+        delete view;
+    }
+    QVERIFY(readingsEnded(&window));
 }
 
 } // namespace
@@ -86,6 +192,9 @@ private Q_SLOTS:
     void theDraggedPictureFillsItsImage_data();
     void theDraggedPictureFillsItsImage();
     void theTwinShowsTheDropAndDragsItOut();
+    void aDroppedPictureFileIsReadOffTheMainThread();
+    void theLastOfTwoDropsWins();
+    void aViewGoneWhileItsDropIsReadIsLeftAlone();
     void dragOutNamesAreFilesTheDestinationShows_data();
     void dragOutNamesAreFilesTheDestinationShows();
 };
@@ -425,6 +534,24 @@ void TestDXAvatarImageView::theTwinShowsTheDropAndDragsItOut()
     QVERIFY2(QFileInfo(file).fileName().startsWith(QStringLiteral("Receipt-")), qPrintable(file));
     QCOMPARE(QImageReader(file).format(), QByteArray("png"));
     QCOMPARE(QImageReader(file).size(), QSize(30, 20));
+}
+
+void TestDXAvatarImageView::aDroppedPictureFileIsReadOffTheMainThread()
+{
+    checkReadOffTheMainThread<DXAvatarImageView>();
+    checkReadOffTheMainThread<DragDropImageView>();
+}
+
+void TestDXAvatarImageView::theLastOfTwoDropsWins()
+{
+    checkTheLastDropWins<DXAvatarImageView>();
+    checkTheLastDropWins<DragDropImageView>();
+}
+
+void TestDXAvatarImageView::aViewGoneWhileItsDropIsReadIsLeftAlone()
+{
+    checkAViewGoneMeanwhileIsLeftAlone<DXAvatarImageView>();
+    checkAViewGoneMeanwhileIsLeftAlone<DragDropImageView>();
 }
 
 // The dragged-out file is named after the document, as far as a file name can be: one too long

@@ -11,9 +11,12 @@
 #include <QTransform>
 
 #ifdef QT_WIDGETS_LIB
+#include "TestWait.h"
+
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QWidget>
 #endif
 
@@ -98,12 +101,27 @@ inline QImage grabbedRgb(QWidget &widget)
 }
 
 // `mime` dragged onto `view` and dropped there, as the desktop delivers a copy.
-inline void dropOn(QWidget *view, QMimeData &mime)
+inline void sendDrop(QWidget *view, QMimeData &mime)
 {
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &drop);
+}
+
+// The same onto a view that takes pictures, back once the view took the drop in: a dropped
+// picture file is read on a worker.
+template<class View>
+void dropOn(View *view, QMimeData &mime)
+{
+    sendDrop(view, mime);
+    (void)waitUntil([&view] { return !view->isReadingDrop(); });
+}
+
+template<class View>
+void dropOn(const QPointer<View> &view, QMimeData &mime)
+{
+    dropOn(view.data(), mime);
 }
 #endif
 

@@ -375,12 +375,36 @@ void DXImageEditor::showModeControls()
     saveButton->setEnabled(hasPicture);
 }
 
+void DXImageEditor::runPictureWork(const QString &label, std::function<QImage()> work,
+                                   void (DXImageEditor::*show)(const QImage &))
+{
+    const quint64 job = ++m_pictureJobs;
+    QPointer<DXImageEditor> self(this);
+    ZRProgressOverlay::run(this, label, std::move(work), [self, job, show](const QImage &picture) {
+        // The editor closed, or went on to another picture, meanwhile: this one is not wanted.
+        if (self && job == self->m_pictureJobs)
+            (self.data()->*show)(picture);
+    });
+}
+
 void DXImageEditor::showImage()
 {
     documentTitle->setText(m_document ? m_document->name : QString());
-    QImage picture;
-    if (m_document && !m_document->path.isEmpty())
-        picture = readEditablePicture(m_document->path);
+    // Nothing of the picture before shows while this one is read.
+    showEmptyImage();
+    m_imageChanged = false;
+    const QString path = m_document ? m_document->path : QString();
+    if (path.isEmpty()) {
+        showReadPicture(QImage());
+        return;
+    }
+    // A large photo takes seconds to decode: it is read on a worker behind the overlay, so the
+    // window stays live.
+    runPictureWork(zrText("Reading ..."), [path] { return readEditablePicture(path); }, &DXImageEditor::showReadPicture);
+}
+
+void DXImageEditor::showReadPicture(const QImage &picture)
+{
     IKV->setImage(picture);
     IKV->zoomImageToFit();
     errorLabel->setVisible(picture.isNull());
@@ -392,8 +416,17 @@ void DXImageEditor::showImage()
 
 void DXImageEditor::showEmptyImage()
 {
+    ++m_pictureJobs; // a picture still being read or made is not wanted any more
     IKV->setImage(QImage());
     errorLabel->hide();
+    resetModes();
+}
+
+void DXImageEditor::showEditedPicture(const QImage &picture)
+{
+    // A crop or a rotation baked into the picture: nothing of it is left to apply.
+    IKV->setImage(picture);
+    IKV->zoomImageToFit();
     resetModes();
 }
 
@@ -443,11 +476,17 @@ void DXImageEditor::cropConfirmAction()
 {
     m_imageChanged = true;
     if (m_isCropping) {
-        const bool cropped = IKV->crop();
+        const QRect keep = IKV->selectionInImage();
         IKV->setToolMode(ZREditorImageView::ToolMode::None);
-        if (cropped) {
-            // The crop baked any rotation into the picture: nothing of it is left to apply.
-            resetModes();
+        if (!keep.isEmpty()) {
+            // The crop bakes any rotation into the picture; turning a large one takes seconds, so
+            // the crop is made on a worker behind the overlay.
+            const QImage picture = IKV->unturnedImage();
+            const double angle = IKV->rotationAngle();
+            runPictureWork(
+                zrText("Cropping ..."),
+                [picture, angle, keep] { return ZREditorImageView::turnedPicture(picture, angle).copy(keep); },
+                &DXImageEditor::showEditedPicture);
         } else {
             // A selection off the picture (or of no size) crops nothing, and a rotation under
             // way stays. The crop ends as any confirmed crop does; the user is told why the
@@ -486,10 +525,13 @@ void DXImageEditor::cancelRotation()
 
 void DXImageEditor::rotateFinalize()
 {
-    // The turned picture becomes the picture, held here until saved: nothing is written on the way.
-    IKV->setImage(IKV->image());
-    IKV->zoomImageToFit();
-    resetModes();
+    // The turned picture becomes the picture, held here until saved: nothing is written on the
+    // way. Turning a large picture takes seconds: it is turned on a worker behind the overlay.
+    const QImage picture = IKV->unturnedImage();
+    const double angle = IKV->rotationAngle();
+    runPictureWork(
+        zrText("Rotating ..."), [picture, angle] { return ZREditorImageView::turnedPicture(picture, angle); },
+        &DXImageEditor::showEditedPicture);
 }
 
 void DXImageEditor::saveButtonHandler()
@@ -508,14 +550,19 @@ void DXImageEditor::saveButtonHandler()
     // Encoding a large picture takes seconds: it is written on a worker behind the overlay, so
     // the window stays live meanwhile.
     m_savingPicture = true;
-    const QImage picture = IKV->image();
+    // A rotation not applied yet is saved as shown: the picture is turned on the worker too.
+    const QImage picture = IKV->unturnedImage();
+    const double angle = IKV->rotationAngle();
     const ZRM_InventoryDocumentPtr document = m_document;
     const QString path = document->path;
     const QString thumbnail = document->thumbnail;
     QPointer<DXImageEditor> self(this);
     ZRProgressOverlay::run(
         this, QStringLiteral("Saving ..."),
-        [picture, path, thumbnail] { return ZRDocumentFiles::replaceImageFiles(picture, path, thumbnail); },
+        [picture, angle, path, thumbnail] {
+            return ZRDocumentFiles::replaceImageFiles(ZREditorImageView::turnedPicture(picture, angle), path,
+                                                      thumbnail);
+        },
         [self, document](const std::optional<QString> &failure) {
             if (self)
                 self->m_savingPicture = false;

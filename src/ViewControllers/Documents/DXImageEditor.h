@@ -9,6 +9,7 @@
 
 #include "Model/ZRM_DocumentRecords.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -109,7 +110,8 @@ public:
     bool isPresented() const { return m_animator != nullptr; }
     ImageEditorAnimator *animator() const { return m_animator.get(); }
 
-    // Loads the document's picture, with every mode and angle back at rest.
+    // Loads the document's picture, with every mode and angle back at rest: read on a worker
+    // behind the overlay, it shows a moment later.
     void showImage();
     // Clears the picture, so the next opening never shows this one.
     void showEmptyImage();
@@ -147,6 +149,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Runs `work` on a worker behind the overlay labelled `label`, then `show`s the picture it made,
+    // unless the editor closed or started other picture work meanwhile.
+    void runPictureWork(const QString &label, std::function<QImage()> work, void (DXImageEditor::*show)(const QImage &));
+    void showReadPicture(const QImage &picture);
+    void showEditedPicture(const QImage &picture);
     void applyRotation();
     void cancelRotation();
     void rotateFinalize();
@@ -169,6 +176,7 @@ private:
     bool m_rotationStartedInCrop = false;
     bool m_imageChanged = false;
     bool m_savingPicture = false; // the edited picture is being written behind the overlay
+    quint64 m_pictureJobs = 0;    // counts the pictures asked of a worker: only the last one shows
     double m_currentRotationAngle = 0;
     double m_sliderAngle = 0;
 };

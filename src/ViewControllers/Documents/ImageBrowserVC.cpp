@@ -22,13 +22,6 @@
 
 namespace {
 
-// A picture picked in the grid, read on a worker; null when the file is no readable picture.
-struct PickedPicture
-{
-    QImage picture;
-    static PickedPicture fromFailure(const QString &) { return PickedPicture(); }
-};
-
 QString defaultFileChoice(QWidget *parent, const QString &title)
 {
     return ZRFileDialog::chooseFile(parent, title, QFileDialog::AcceptOpen,
@@ -123,7 +116,7 @@ void ImageBrowserVC::folderClick()
     const QString path = fileChooser()(this, zrText("Add a document"));
     if (path.isEmpty())
         return;
-    ++m_sourceChoices;
+    newSourceChoice();
     chooseFile(path);
 }
 
@@ -133,20 +126,27 @@ void ImageBrowserVC::imageBrowserSelectionDidChange(const QString &path)
         return;
     // A camera photo takes a while to decode whole (seconds for a large one): it is read on a
     // worker behind the overlay, so the window stays live. Only the last source chosen counts.
-    const quint64 pick = ++m_sourceChoices;
+    const quint64 pick = newSourceChoice();
     QPointer<ImageBrowserVC> self(this);
     ZRProgressOverlay::run(
-        this, zrText("Reading ..."), [path] { return PickedPicture{ZRImage::readUpright(path)}; },
-        [self, path, pick](const PickedPicture &read) {
+        this, zrText("Reading ..."), [path] { return ZRImage::readUpright(path); },
+        [self, path, pick](const QImage &picture) {
             if (!self || pick != self->m_sourceChoices)
                 return;
-            if (read.picture.isNull()) {
+            if (picture.isNull()) {
                 // Not a picture after all: stored as the file it is.
                 self->chooseFile(path);
                 return;
             }
-            self->choosePicture(read.picture, path);
+            self->choosePicture(picture, path);
         });
+}
+
+quint64 ImageBrowserVC::newSourceChoice()
+{
+    // A drop still being read gives way too: its picture would arrive after this one.
+    imageView->cancelDropReading();
+    return ++m_sourceChoices;
 }
 
 void ImageBrowserVC::dropTaken()

@@ -43,6 +43,9 @@ protected:
 private:
     void selectSourceButton(MediaSource source);
     void imageBrowserSelectionDidChange(const QString &path);
+    // A source is being chosen here: the sources chosen before, a drop still being read among
+    // them, give way. Returns the choice's number.
+    quint64 newSourceChoice();
 
     MediaSource m_mediaSource = MediaSource::Pictures;
     bool m_focusedOnce = false;

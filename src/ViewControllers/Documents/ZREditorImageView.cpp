@@ -41,12 +41,12 @@ void ZREditorImageView::setImage(const QImage &image)
     Q_EMIT imageDidChange();
 }
 
-QImage ZREditorImageView::image() const
+QImage ZREditorImageView::turnedPicture(const QImage &picture, double radians)
 {
-    if (m_image.isNull() || std::fmod(m_rotation, 2 * M_PI) == 0)
-        return m_image;
-    QImage source = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QSizeF size = turnedSize();
+    if (picture.isNull() || std::fmod(radians, 2 * M_PI) == 0)
+        return picture;
+    QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSizeF size = turnedSize(picture.size(), radians);
     QImage turned(QSize(qCeil(size.width() - 1e-6), qCeil(size.height() - 1e-6)),
                   QImage::Format_ARGB32_Premultiplied);
     turned.fill(Qt::transparent);
@@ -54,7 +54,7 @@ QImage ZREditorImageView::image() const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(turned.width() / 2.0, turned.height() / 2.0);
-    painter.setTransform(turning(m_rotation), true);
+    painter.setTransform(turning(radians), true);
     painter.drawImage(QPointF(-source.width() / 2.0, -source.height() / 2.0), source);
     painter.end();
     return turned;
@@ -75,7 +75,12 @@ void ZREditorImageView::zoomImageToFit()
 
 QSizeF ZREditorImageView::turnedSize() const
 {
-    return turning(m_rotation).mapRect(QRectF(QPointF(0, 0), QSizeF(m_image.size()))).size();
+    return turnedSize(m_image.size(), m_rotation);
+}
+
+QSizeF ZREditorImageView::turnedSize(const QSize &size, double radians)
+{
+    return turning(radians).mapRect(QRectF(QPointF(0, 0), QSizeF(size))).size();
 }
 
 QRectF ZREditorImageView::displayedImageRect() const
@@ -131,17 +136,6 @@ QRect ZREditorImageView::selectionInImage() const
     const auto [left, right] = span(inImage.left(), inImage.right(), whole.width());
     const auto [top, bottom] = span(inImage.top(), inImage.bottom(), whole.height());
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(QRect(QPoint(0, 0), whole));
-}
-
-bool ZREditorImageView::crop()
-{
-    const QRect keep = selectionInImage();
-    if (keep.isEmpty())
-        return false;
-    const QImage cropped = image().copy(keep);
-    m_toolMode = ToolMode::None;
-    setImage(cropped);
-    return true;
 }
 
 void ZREditorImageView::paintEvent(QPaintEvent *)

@@ -1,7 +1,7 @@
 #pragma once
 // The image editor's picture: the picture fitted into the view, turned by a rotation angle, and a
 // crop tool whose selection (SCSelectionBorder) is dragged over it. image() gives the picture as
-// shown (the rotation applied); crop() keeps the part under the selection.
+// shown (the rotation applied); selectionInImage() the part of it under the selection.
 
 #include "Views/SCSelectionBorder.h"
 
@@ -20,7 +20,12 @@ public:
     // A new picture, unturned; a null image shows nothing.
     void setImage(const QImage &image);
     // The picture as shown: turned by the rotation angle, the corners it uncovers transparent.
-    QImage image() const;
+    QImage image() const { return turnedPicture(m_image, m_rotation); }
+    // The picture as given, unturned.
+    QImage unturnedImage() const { return m_image; }
+    // `picture` turned by `radians` as image() turns it; any thread may call it (a large picture
+    // takes seconds).
+    static QImage turnedPicture(const QImage &picture, double radians);
     bool hasImage() const { return !m_image.isNull(); }
     QSize imageSize() const { return m_image.size(); }
 
@@ -37,10 +42,8 @@ public:
     // Crop mode shows the selection, starting on the whole picture as shown.
     void setToolMode(ToolMode mode);
 
-    // Keeps the part of the picture under the selection (the rotation baked in) and leaves crop
-    // mode. Returns false, changing nothing, when the selection holds none of the picture.
-    bool crop();
-    // The selection in the picture's pixels (of image()); empty when it holds none of it.
+    // The selection in the picture's pixels (of image()); empty when it holds none of it. A crop
+    // keeps that part of image(), the rotation baked in.
     QRect selectionInImage() const;
 
     SCSelectionBorder cropMarker;
@@ -60,6 +63,7 @@ protected:
 
 private:
     QSizeF turnedSize() const;
+    static QSizeF turnedSize(const QSize &size, double radians);
 
     QImage m_image;
     double m_rotation = 0;

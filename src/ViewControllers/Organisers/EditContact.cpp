@@ -42,14 +42,15 @@ namespace {
 // The largest address book read whole: a vCard file of many people with photos stays far below.
 constexpr qint64 kMaxAddressBookBytes = 64 * 1024 * 1024;
 
-// A picture for the photo, from a file or an address book: upright by its orientation tag, as a
-// phone stores its photos. The photo is cut to a square of kSide, so a bound ten times that keeps
-// detail for any ordinary shape, and a large photo decodes small rather than past the image
-// reader's memory limit.
+// A picture for the photo, from a file, a drop or an address book, is read upright by its
+// orientation tag, as a phone stores its photos. The photo is cut to a square of kSide, so a bound
+// ten times that keeps detail for any ordinary shape, and a large photo decodes small rather than
+// past the image reader's memory limit.
+const QSize kPhotoReadBound(10 * zrcontactphoto::kSide, 10 * zrcontactphoto::kSide);
+
 QImage readPhoto(QImageReader &reader)
 {
-    constexpr int readSide = 10 * zrcontactphoto::kSide;
-    return ZRImage::readUprightWithin(reader, QSize(readSide, readSide));
+    return ZRImage::readUprightWithin(reader, kPhotoReadBound);
 }
 
 } // namespace
@@ -74,6 +75,8 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoCtl->setBorderWidth(2.0f);
     photoCtl->setBorderColor(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
     photoCtl->setAllowDrag(false);
+    // A dropped file is read once, by the photo, as a picked one is.
+    photoCtl->setDropReadBound(kPhotoReadBound);
     photoCtl->setToolTip(zrText("Click to choose a photo, or drop one here"));
     // A screen reader meets the photo as the button it is, read by its tooltip.
     zraccess::describeControl(photoCtl, QAccessible::Button, [this] { imageClick(); });
@@ -211,6 +214,8 @@ void EditContact::showError(const QString &text)
 
 void EditContact::showPlaceholderPhoto()
 {
+    // What the photo shows now replaces a drop still being read.
+    photoCtl->cancelDropReading();
     photoCtl->setAVImage(QImage(), true);
     photoCtl->setAVImage(ZRImages::image(QStringLiteral("UnknownContact")), true);
     // Nothing of the contact's own to remove; the keyboard that pressed Remove stays at the photo.
@@ -219,6 +224,7 @@ void EditContact::showPlaceholderPhoto()
 
 void EditContact::showPhoto(const QImage &image)
 {
+    photoCtl->cancelDropReading();
     photoCtl->setAVImage(QImage(), true);
     photoCtl->setAVImage(image, false);
     zrkeyboard::setEnabled(deleteImageButton, true, photoCtl);
@@ -331,8 +337,14 @@ void EditContact::takePhoto(const QImage &image)
 
 void EditContact::takePhotoFileOrTell(const QString &path)
 {
-    if (takePhotoFromFile(path))
-        return;
+    // The file picked replaces a drop still being read, also when it is no picture.
+    photoCtl->cancelDropReading();
+    if (!takePhotoFromFile(path))
+        tellNoPhotoIn(path);
+}
+
+void EditContact::tellNoPhotoIn(const QString &path)
+{
     // Named as it is: a file removed before it was dropped, or a folder, is not called no picture.
     const QFileInfo file(path);
     if (!file.exists())
@@ -345,17 +357,15 @@ void EditContact::takePhotoFileOrTell(const QString &path)
 
 void EditContact::takeDroppedPhoto(const QString &path)
 {
-    if (!path.isEmpty()) {
-        takePhotoFileOrTell(path);
-        return;
-    }
-    // A picture dragged from a web page or another program comes without a file of its own.
-    const QImage dropped = photoCtl->image();
-    if (dropped.isNull()) {
+    // The photo read the dropped file already, to the photo's bound: it is not read again. A
+    // picture dragged from a web page or another program comes without a file of its own.
+    const QImage dropped = photoCtl->droppedPicture();
+    if (!dropped.isNull())
+        takePhoto(dropped);
+    else if (!path.isEmpty())
+        tellNoPhotoIn(path);
+    else
         showError(zrText("Only a picture can be dropped here: drop a picture file, or click to choose one."));
-        return;
-    }
-    takePhoto(dropped);
 }
 
 void EditContact::deleteImageClick()

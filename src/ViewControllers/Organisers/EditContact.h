@@ -71,8 +71,9 @@ public:
 
     // A picture file for the photo: made 100 × 100 and shown; a file that is no picture changes nothing.
     bool takePhotoFromFile(const QString &path);
-    // What a drop on the photo brought: the dropped file (a null path when it named none) or else
-    // the dropped picture. Anything else changes nothing and is told in the error label.
+    // What a drop on the photo brought, once the photo read it: the picture the drag carried, else
+    // the picture of the dropped file at `path` (null when the drop named none). Anything else
+    // changes nothing and is told in the error label.
     void takeDroppedPhoto(const QString &path);
 
 public Q_SLOTS:
@@ -95,6 +96,8 @@ private:
     void showPhoto(const QImage &image);
     void takePhoto(const QImage &image);
     void takePhotoFileOrTell(const QString &path);
+    // Why the file at `path` gave no photo, in the error label.
+    void tellNoPhotoIn(const QString &path);
 
     ZRData &m_store;
     ZRUnsavedChange m_unsaved;

@@ -47,8 +47,8 @@
 
 namespace {
 
-// A file dragged onto the view and dropped, as the desktop delivers it.
-void dropFile(QWidget *view, const QString &path)
+// A file dragged onto the view and dropped, as the desktop delivers it, and read.
+void dropFile(DragDropImageView *view, const QString &path)
 {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
@@ -934,6 +934,62 @@ private Q_SLOTS:
         QCOMPARE(form->sourceImage().size(), QSize(48, 64));
         QCOMPARE(form->sourceImage().pixelColor(10, 10), QColor(Qt::blue));
         QVERIFY(form->dropLabel->isHidden());
+    }
+
+    // A dropped photo is read on a worker behind the overlay too, and a drop and a pick read at
+    // once give way to each other: the one made last is the source, though the other (a larger
+    // picture) is read last.
+    void aDropAndAPickReadAtOnceGiveWayToTheLastOne_data()
+    {
+        QTest::addColumn<QString>("sources"); // in the order chosen: d a drop, p a pick
+        QTest::newRow("a drop, then a drop") << "dd";
+        QTest::newRow("a drop, then a pick") << "dp";
+        QTest::newRow("a pick, then a drop") << "pd";
+    }
+    void aDropAndAPickReadAtOnceGiveWayToTheLastOne()
+    {
+        QFETCH(QString, sources);
+        const QString pictures = ZRMediaLibraryView::picturesFolder();
+        QDir(pictures).removeRecursively();
+        QDir().mkpath(pictures);
+        const auto cleanUp = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+        // The first choice is the larger picture, the last the smaller: each is a file to drop
+        // and a picture in the grid.
+        const QString first = pictures + "/first.png";
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(2400, 2400)).save(first));
+        const QString last = pictures + "/last.png";
+        QVERIFY(kavlo::test::filledImage(Qt::blue, QSize(48, 64)).save(last));
+        auto form = open(nullptr, QUrl(), QImage(), true);
+        auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
+        KAVLO_TRY_COMPARE(browser->model()->rowCount(), 2);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(-1)); // the grid's own thumbnails
+        const auto choose = [&](QChar how, const QString &path) {
+            if (how == 'p') {
+                const QModelIndex tile = browser->model()->index(int(browser->model()->files().indexOf(path)));
+                browser->imageBrowserView->setCurrentIndex(tile);
+                return;
+            }
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            kavlo::test::sendDrop(form->imageView, mime);
+        };
+        {
+            HeldWorkers held;
+            choose(sources.at(0), first);
+            QVERIFY(!form->hasSource());
+            QVERIFY(ZRProgressOverlay::overlayFor(form.get()));
+            choose(sources.at(1), last);
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(form.get()));
+        if (sources.at(1) == 'd') {
+            QCOMPARE(form->sourceFilePath(), last);
+        } else {
+            QVERIFY(form->sourceFilePath().isEmpty());
+            QCOMPARE(form->sourceImage().size(), QSize(48, 64));
+        }
+        QCOMPARE(form->previewImage().size(), QSize(48, 64));
+        QVERIFY(form->errorLabel->isHidden());
     }
 
     // A PNG above the image reader's allocation limit (a scan or panorama of some 33 megapixels

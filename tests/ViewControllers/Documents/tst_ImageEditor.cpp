@@ -40,6 +40,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSlider>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QtTest>
 
@@ -104,7 +105,15 @@ private:
         KAVLO_TRY_VERIFY(editor() && editor()->isPresented() && editor()->isVisible());
         KAVLO_TRY_COMPARE(editor()->documentTitle->text(), document->name);
         KAVLO_TRY_VERIFY(!editor()->animator()->isAnimating());
-        QVERIFY(editor()->IKV->hasImage());
+        // The picture is read on a worker once the editor is in place.
+        KAVLO_TRY_VERIFY(editor()->IKV->hasImage());
+    }
+
+    // Apply: the crop or the baked rotation is made on a worker behind the overlay.
+    void confirm()
+    {
+        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(editor()));
     }
 
     void waitClosed()
@@ -177,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(editor()->IKV->cropMarker.selectedRect, shown);
         dragBottomRightHandle(shown.center());
         kavlo::test::saveShot(m_screen.get(), "image-editor-crop.png");
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
         QVERIFY(!editor()->isCropping());
         QVERIFY(!editor()->cropConfirmButton->isVisible());
         const QSize cropped = editor()->IKV->imageSize();
@@ -274,7 +283,7 @@ private Q_SLOTS:
         openEditorOn(document);
         QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
         editor()->sliderCtl->setValue(90);
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
         kavlo::test::PostRecorder posts;
         {
             // No event loop while they are held: Qt draws large pictures on the same workers.
@@ -289,6 +298,77 @@ private Q_SLOTS:
         QCOMPARE(posts.countOf(ZRNotification::DocRecordSave), 1);
         QCOMPARE(QImage(document->path).size(), QSize(120, 200));
         QCOMPARE(QImage(document->thumbnail).size(), QSize(120, 200));
+    }
+
+    // A camera photo takes seconds to decode and as long to turn: the editor reads it, and bakes a
+    // rotation or a crop into it, on a worker behind the overlay, the window live meanwhile. With
+    // every worker held busy each returns with the picture as it was; once a worker is free, the
+    // new picture comes.
+    void thePictureIsReadAndTurnedOffTheMainThread()
+    {
+        const auto document = addDocument("Turned", "png", quarters(300, 200));
+        openEditorOn(document);
+        {
+            HeldWorkers held;
+            editor()->showImage();
+            QVERIFY(!editor()->IKV->hasImage());
+            QVERIFY(ZRProgressOverlay::overlayFor(editor()));
+        }
+        KAVLO_TRY_COMPARE(editor()->IKV->imageSize(), QSize(300, 200));
+        QVERIFY(editor()->errorLabel->isHidden());
+
+        struct Step
+        {
+            const char *what;
+            std::function<void()> prepare;
+            QSize before;
+            QSize after;
+        };
+        const Step steps[] = {
+            {"a baked rotation", [this] { QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton); }, QSize(300, 200),
+             QSize(200, 300)},
+            {"a crop of the turned picture",
+             [this] {
+                 QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+                 editor()->sliderCtl->setValue(90);
+                 QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
+                 dragBottomRightHandle(editor()->IKV->displayedImageRect().center());
+             },
+             QSize(200, 300), QSize(150, 100)},
+        };
+        for (const Step &step : steps) {
+            step.prepare();
+            editor()->sliderCtl->setValue(90);
+            {
+                HeldWorkers held;
+                editor()->cropConfirmButton->click();
+                QCOMPARE(editor()->IKV->imageSize(), step.before);
+                QVERIFY2(ZRProgressOverlay::overlayFor(editor()), step.what);
+            }
+            KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(editor()));
+            const QSize after = editor()->IKV->imageSize();
+            QVERIFY2(std::abs(after.width() - step.after.width()) <= 2 && std::abs(after.height() - step.after.height()) <= 2,
+                     qPrintable(QStringLiteral("%1: %2 x %3").arg(step.what).arg(after.width()).arg(after.height())));
+            QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
+            QVERIFY(!editor()->isRotating() && !editor()->isCropping());
+        }
+    }
+
+    // The editor closed (a restore replacing the data set) while its picture was being read: the
+    // picture read later is not shown, nor kept for the next opening.
+    void aPictureReadAfterTheEditorClosedIsNotShown()
+    {
+        const auto document = addDocument("Closed meanwhile", "png", quarters(300, 200));
+        openEditorOn(document);
+        {
+            HeldWorkers held;
+            editor()->showImage();
+            editor()->closeDroppingChange();
+        }
+        waitClosed();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+        KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(m_screen.get()));
+        QVERIFY(!editor()->IKV->hasImage());
     }
 
     // The screen under the editor (or the phone) may delete the document while its picture is
@@ -328,7 +408,7 @@ private Q_SLOTS:
         editor()->sliderCtl->setValue(90);
         kavlo::test::saveShot(m_screen.get(), "image-editor-rotate.png");
         QCOMPARE(editor()->IKV->image().size(), QSize(300, 400));
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
         QVERIFY(!editor()->isRotating());
         QVERIFY(!editor()->sliderCtl->isVisible());
         QCOMPARE(editor()->IKV->imageSize(), QSize(300, 400));
@@ -395,7 +475,7 @@ private Q_SLOTS:
         // Confirm with both under way crops the turned picture, which bakes the rotation in.
         QTest::mouseClick(editor()->cropButton, Qt::LeftButton);
         QCOMPARE(editor()->IKV->cropMarker.selectedRect, editor()->IKV->displayedImageRect());
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
         QVERIFY(!editor()->isCropping());
         QVERIFY(!editor()->isRotating());
         QCOMPARE(editor()->IKV->rotationAngle(), 0.0);
@@ -464,7 +544,7 @@ private Q_SLOTS:
         const QRectF shown = view->displayedImageRect();
         QVERIFY(shown.left() > 8);
         view->cropMarker.selectedRect = QRectF(0, 0, shown.left() - 2, 20);
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
 
         QVERIFY(!editor()->isCropping());
         QCOMPARE(view->imageSize(), QSize(100, 600));
@@ -507,7 +587,7 @@ private Q_SLOTS:
         view->cropMarker.selectedRect =
             QRectF(shown.x() + fraction.x() * shown.width(), shown.y() + fraction.y() * shown.height(),
                    fraction.width() * shown.width(), fraction.height() * shown.height());
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
         QCOMPARE(view->imageSize(), QSize(1, 1));
         QCOMPARE(view->image().pixelColor(0, 0), kept);
         QVERIFY(editor()->errorLabel->isHidden());
@@ -537,7 +617,7 @@ private Q_SLOTS:
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
         QCOMPARE(view->cropMarker.selectedRect.width(), 0.0);
 
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
         QVERIFY(!editor()->isCropping());
         QCOMPARE(view->imageSize(), QSize(400, 300));
         QVERIFY(editor()->errorLabel->isVisible());
@@ -615,7 +695,7 @@ private Q_SLOTS:
                                 .arg(selection.x()).arg(selection.y()).arg(selection.width()).arg(selection.height())
                                 .arg(after.x()).arg(after.y()).arg(after.width()).arg(after.height())));
 
-        QTest::mouseClick(editor()->cropConfirmButton, Qt::LeftButton);
+        confirm();
         const QImage cropped = view->image();
         QVERIFY2(std::abs(cropped.width() - 400) <= 4 && std::abs(cropped.height() - 300) <= 4,
                  qPrintable(QStringLiteral("%1 x %2").arg(cropped.width()).arg(cropped.height())));

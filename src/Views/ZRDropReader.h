@@ -1,0 +1,52 @@
+#pragma once
+// What a drop onto a picture view brings: the picture the drag carries, else the picture file it
+// names, else the preview of the file it names. A picture file is decoded on a worker behind the
+// "Reading ..." overlay, as a picked one is (a camera photo takes seconds), so the window stays
+// live; anything else arrives at once. Only the last drop counts: a later drop, or cancel() for a
+// picture chosen another way meanwhile, drops an earlier one still being read, and nothing
+// arrives once the reader (the view that holds it) is gone. Main thread only.
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMimeData;
+class QWidget;
+
+class ZRDropReader
+{
+public:
+    struct Dropped
+    {
+        QImage image;           // the picture, else the dropped file's preview; null: neither
+        QString path;           // the local file the drop named; null when it named none
+        bool isPicture = false; // `image` is the dropped picture, not a file's preview
+    };
+    using Done = std::function<void(const Dropped &)>;
+
+    ZRDropReader();
+
+    // A picture file is read to fit within `bound`; an empty bound (the default) reads it whole
+    // where it can.
+    void setBound(const QSize &bound) { m_bound = bound; }
+
+    // Takes what `mime` holds now (the drag's data goes with its drop event) and hands it to `done`
+    // on the main thread, at once or once read; the overlay covers `view`'s window meanwhile.
+    void read(QWidget *view, const QMimeData *mime, Done done);
+    // A drop still being read arrives no more.
+    void cancel();
+    bool isReading() const { return m_state->reading; }
+
+private:
+    struct State
+    {
+        quint64 latest = 0;
+        bool reading = false;
+    };
+    // Shared with the reading under way, which outlives the reader only to find it gone.
+    std::shared_ptr<State> m_state;
+    QSize m_bound;
+};
