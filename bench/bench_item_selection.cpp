@@ -7,6 +7,7 @@
 #include "BenchDataSet.h"
 #include "BenchMain.h"
 #include "BenchTiming.h"
+#include "Model/ZRDateUtilities.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 
@@ -48,5 +49,7 @@ BENCHMARK(BM_SelectNextItem)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(ben
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the local zone read once, not looked up again at each local time.
+    zrdate::keepLocalZoneLoaded();
     return runBenchmarksIn<QApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "BenchDataSet.h"
 #include "BenchMain.h"
 #include "BenchTiming.h"
+#include "Model/ZRDateUtilities.h"
 #include "Model/ZRMainThread.h"
 #include "Sync/QVBonjourServer.h"
 
@@ -97,6 +98,8 @@ BENCHMARK(BM_StartUp)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
+    // As the program starts: the local zone read once, not looked up again at each local time.
+    zrdate::keepLocalZoneLoaded();
     QTemporaryDir privateHome;
     home = &privateHome;
     const QByteArray path = privateHome.path().toUtf8();

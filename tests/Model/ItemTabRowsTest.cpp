@@ -378,6 +378,18 @@ TEST_F(ItemTabRows, ASelectionWorksOutOnlyItsOwnEventsNextDates)
     EXPECT_EQ(elsewhere->nextDate, zrdate::dateWithYear(2024, 8, 3));
 }
 
+// The item rows ask whom each item is lent to; the lookup reads the loans without a write
+// access, which would draw the list a new change stamp and have the loans tab index it again at
+// every selection.
+TEST_F(ItemTabRows, LoanLookupsLeaveTheLoansAsIndexed)
+{
+    loan(QStringLiteral("Anna"), false, zrdate::dateWithYear(2024, 1, 1));
+    const quint64 stamp = store->appData->loans.changeStamp();
+    EXPECT_TRUE(store->loanedTo(item->ID).isNull());
+    EXPECT_EQ(store->getAllLoanedItems(false).size(), 1);
+    EXPECT_EQ(store->appData->loans.changeStamp(), stamp);
+}
+
 TEST_F(ItemTabRows, DocumentsOfTheItemSortedInPlaceAndTheSelectionKept)
 {
     auto addDocument = [this](const QString &name, const QDateTime &added, const QV_InventoryItemPtr &owner) {
