@@ -165,8 +165,9 @@ QString ZRData::loanedTo(const QString &itemID) const
 {
     if (!appData)
         return QString();
-    // A returned loan is history: the item is back, so it must not show as loaned.
-    for (const auto &loan : appData->loans)
+    // A returned loan is history: the item is back, so it must not show as loaned. Read through a
+    // const list: each item row asks, and a write access would draw the list a new change stamp.
+    for (const auto &loan : std::as_const(appData->loans))
         if (loan && !loan->returned && sameText(loan->itemID, itemID))
             return loan->loanedToID;
     return QString();
@@ -179,7 +180,7 @@ ZRRecordList<ZRM_Loan> ZRData::getAllLoanedItems(bool overdueOnly) const
         return result;
     result.makePresent();
     const QDateTime now = ZRClock::now();
-    for (const auto &loan : appData->loans) {
+    for (const auto &loan : std::as_const(appData->loans)) {
         if (!loan || loan->returned)
             continue;
         if (overdueOnly && !(loan->returnDateSet && loan->returnDate.isValid() && loan->returnDate <= now))

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QMutexLocker>
 
 #include <algorithm>
 #include <optional>
@@ -100,6 +101,24 @@ void keepSortedBy(List &list, bool ascending, KeyOf keyOf)
         list[i++] = std::move(record);
 }
 
+// The selected item's records of a data set's list, in the order chosen. The list itself is put in
+// order (in place) when its index is not current or another order was chosen: after a change of
+// the data set, as every reload after a save or a load is. A selection of another item reads the
+// index only, and puts the item's own few records in order (one renamed in place moves).
+template<class Key, class Record, class KeyOf>
+QList<std::shared_ptr<Record>> sortedRecordsOfItem(ZRRecordList<Record> &list, ZRItemRecordIndex<Record> &index,
+                                                   std::pair<int, bool> &listOrder, std::pair<int, bool> wanted,
+                                                   const QString &itemID, KeyOf keyOf)
+{
+    if (!index.isCurrentFor(list) || listOrder != wanted) {
+        keepSortedBy<Key>(list, wanted.second, keyOf);
+        listOrder = wanted;
+    }
+    QList<std::shared_ptr<Record>> records = index.recordsOf(list, itemID);
+    keepSortedBy<Key>(records, wanted.second, keyOf);
+    return records;
+}
+
 } // namespace
 
 ZRItemTabRows::ZRItemTabRows(ZRData &store)
@@ -114,22 +133,23 @@ int ZRItemTabRows::rebuildDocumentRows()
     if (!selectedInventoryItem || !model)
         return 0;
 
-    if (sortDocumentBy == DocumentByName)
-        keepSortedBy<zrsortkey::Name>(model->documents, documentSortOrderAscending,
-                              [](const ZRM_InventoryDocument &document) { return zrsortkey::Name{&document.name}; });
-    else
-        keepSortedBy<zrsortkey::Date>(model->documents, documentSortOrderAscending,
-                              [](const ZRM_InventoryDocument &document) { return zrsortkey::dateKey(document.dateAdded); });
-
+    const std::pair<int, bool> order{sortDocumentBy == DocumentByName ? DocumentByName : DocumentByDate,
+                                     documentSortOrderAscending};
     const QString itemID = selectedInventoryItem->ID;
+    const QList<ZRM_InventoryDocumentPtr> documents = order.first == DocumentByName
+        ? sortedRecordsOfItem<zrsortkey::Name>(model->documents, m_documentIndex, m_documentOrder, order, itemID,
+                                               [](const ZRM_InventoryDocument &document) {
+                                                   return zrsortkey::Name{&document.name};
+                                               })
+        : sortedRecordsOfItem<zrsortkey::Date>(model->documents, m_documentIndex, m_documentOrder, order, itemID,
+                                               [](const ZRM_InventoryDocument &document) {
+                                                   return zrsortkey::dateKey(document.dateAdded);
+                                               });
+
     const QString search = zrsearch::foldForSearch(documentIncSearchText);
-    for (const ZRM_InventoryDocumentPtr &document : std::as_const(model->documents)) {
-        if (!document || document->itemID != itemID || itemID.isNull())
-            continue;
-        if (!matchesTabSearch(document->name, QString(), search, false))
-            continue;
-        m_documents.append(document);
-    }
+    for (const ZRM_InventoryDocumentPtr &document : documents)
+        if (matchesTabSearch(document->name, QString(), search, false))
+            m_documents.append(document);
     return int(m_documents.size());
 }
 
@@ -142,28 +162,30 @@ int ZRItemTabRows::rebuildJournalRows()
     if (!selectedInventoryItem || !model)
         return 0;
 
+    const QString itemID = selectedInventoryItem->ID;
+    QList<ZRM_JournalPtr> entries;
     switch (sortJournalBy) {
     case JournalByName:
-        keepSortedBy<zrsortkey::Name>(model->journal, sortOrderAscending,
-                              [](const ZRM_Journal &entry) { return zrsortkey::Name{&entry.name}; });
+        entries = sortedRecordsOfItem<zrsortkey::Name>(model->journal, m_journalIndex, m_journalOrder,
+                                                       {JournalByName, sortOrderAscending}, itemID,
+                                                       [](const ZRM_Journal &entry) { return zrsortkey::Name{&entry.name}; });
         break;
     case JournalByDate:
-        keepSortedBy<zrsortkey::Date>(model->journal, sortOrderAscending,
-                              [](const ZRM_Journal &entry) { return zrsortkey::dateKey(entry.date); });
+        entries = sortedRecordsOfItem<zrsortkey::Date>(model->journal, m_journalIndex, m_journalOrder,
+                                                       {JournalByDate, sortOrderAscending}, itemID,
+                                                       [](const ZRM_Journal &entry) { return zrsortkey::dateKey(entry.date); });
         break;
     default:
-        keepSortedBy<zrsortkey::Number>(model->journal, sortOrderAscending,
-                                [](const ZRM_Journal &entry) { return zrsortkey::numberKey(entry.amount); });
+        entries = sortedRecordsOfItem<zrsortkey::Number>(model->journal, m_journalIndex, m_journalOrder,
+                                                         {JournalByAmount, sortOrderAscending}, itemID,
+                                                         [](const ZRM_Journal &entry) { return zrsortkey::numberKey(entry.amount); });
         break;
     }
 
-    const QString itemID = selectedInventoryItem->ID;
     const QString search = zrsearch::foldForSearch(journalIncSearchText);
     // The one sum of the program's totals: the same total in whichever order the tab lists them.
     ZRMoneySum total;
-    for (const ZRM_JournalPtr &entry : std::as_const(model->journal)) {
-        if (!entry || entry->itemID != itemID || itemID.isNull())
-            continue;
+    for (const ZRM_JournalPtr &entry : std::as_const(entries)) {
         if (!matchesTabSearch(entry->name, entry->desc, search, journalSearchAllIsON))
             continue;
         m_journal.append(entry);
@@ -182,11 +204,8 @@ int ZRItemTabRows::rebuildLoanRows()
     if (!selectedInventoryItem || !model)
         return 0;
 
-    const QString itemID = selectedInventoryItem->ID;
     const QString search = zrsearch::foldForSearch(loansIncSearchText);
-    for (const ZRM_LoanPtr &loan : std::as_const(model->loans)) {
-        if (!loan || loan->itemID != itemID || itemID.isNull())
-            continue;
+    for (const ZRM_LoanPtr &loan : m_loanIndex.recordsOf(model->loans, selectedInventoryItem->ID)) {
         if (loansHideReturnedIsON && loan->returned)
             continue;
         if (!matchesTabSearch(loan->name, loan->note, search, loansSearchAllIsON))
@@ -204,17 +223,24 @@ int ZRItemTabRows::rebuildLoanRows()
 int ZRItemTabRows::rebuildEventRows()
 {
     m_events.clear();
-    if (!selectedInventoryItem || !m_store.appData)
+    const ZRM_ModelPtr model = m_store.appData;
+    if (!selectedInventoryItem || !model)
         return 0;
 
-    // Every event's next date, not only this item's: the dashboard and the reminders read them too.
-    const QList<ZRM_EventPtr> events = m_store.eventsWithNextDates();
+    // After a change of the data set every event's next date is worked out, not only this item's:
+    // the dashboard and the reminders read them too. A selection of another item needs its own.
+    const bool changed = !m_eventIndex.isCurrentFor(model->events);
+    const QList<ZRM_EventPtr> events = m_eventIndex.recordsOf(model->events, selectedInventoryItem->ID);
+    if (changed) {
+        m_store.eventsWithNextDates();
+    } else {
+        QMutexLocker locker(&m_store.eventsLock());
+        for (const ZRM_EventPtr &event : events)
+            event->nextDate = event->GetNextEventInstance();
+    }
 
-    const QString itemID = selectedInventoryItem->ID;
     const QString search = zrsearch::foldForSearch(eventsIncSearchText);
-    for (const ZRM_EventPtr &event : std::as_const(events)) {
-        if (event->itemID != itemID || itemID.isNull())
-            continue;
+    for (const ZRM_EventPtr &event : events) {
         if (!matchesTabSearch(event->name, event->desc, search, eventsSearchAllIsON))
             continue;
         m_events.append(event);
@@ -226,6 +252,14 @@ int ZRItemTabRows::rebuildEventRows()
         sortBy(m_events, eventSortOrderAscending,
                [](const ZRM_Event &a, const ZRM_Event &b) { return compareDates(a.nextDate, b.nextDate); });
     return int(m_events.size());
+}
+
+void ZRItemTabRows::forgetRecordIndexes()
+{
+    m_documentIndex.forget();
+    m_journalIndex.forget();
+    m_loanIndex.forget();
+    m_eventIndex.forget();
 }
 
 ZRM_InventoryDocumentPtr ZRItemTabRows::documentAt(int row) const

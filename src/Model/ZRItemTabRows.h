@@ -1,18 +1,24 @@
 #pragma once
 // The rows of the Items screen's four tab tables (documents, journal, loans, events) for the
 // selected item, without any widget: which records each tab shows, in which order, and the
-// journal's total. Each rebuild reads the data set afresh; a row number of a tab is an index into
-// that tab's row list until the next rebuild.
+// journal's total. A row number of a tab is an index into that tab's row list until the next
+// rebuild.
 //
-// The documents and journal rebuilds sort the data set's own arrays in place (later readers and
-// the next save see that order); the loans and events rebuilds sort copies. The events rebuild
-// sets `nextDate` on every event of the data set while holding the store's events lock.
+// Each rebuild finds the item's records through an index of each list by item ID
+// (ZRItemRecordIndex), so that selecting an item costs its own records only. After a change of a
+// list, or of a sort choice, the documents and journal rebuilds sort the data set's own arrays in
+// place (later readers and the next save see that order), and the events rebuild sets `nextDate`
+// on every event of the data set; otherwise only the item's events get theirs, while holding the
+// store's events lock. The loans and events rebuilds sort copies.
 
+#include "Model/ZRItemRecordIndex.h"
 #include "Model/ZRM_Model.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 class ZRData;
 
@@ -81,8 +87,20 @@ public:
     // row to select, or -1 for none.
     int documentRowToSelect();
 
+    // The next rebuilds read the data set's lists whole, as after a change of a list: for a change
+    // made inside records (a record moved to another item, a record renamed), which leaves a
+    // list's change stamp as it was.
+    void forgetRecordIndexes();
+
 private:
     ZRData &m_store;
+    ZRItemRecordIndex<ZRM_InventoryDocument> m_documentIndex;
+    ZRItemRecordIndex<ZRM_Journal> m_journalIndex;
+    ZRItemRecordIndex<ZRM_Loan> m_loanIndex;
+    ZRItemRecordIndex<ZRM_Event> m_eventIndex;
+    // The sort choice and direction the documents and the journal were last put in order by.
+    std::pair<int, bool> m_documentOrder{-1, true};
+    std::pair<int, bool> m_journalOrder{-1, true};
     QList<ZRM_InventoryDocumentPtr> m_documents;
     QList<ZRM_JournalPtr> m_journal;
     QList<ZRM_LoanPtr> m_loans;

@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -298,6 +299,95 @@ TEST_F(ItemTabRows, EventsWaitForTheEventsLock)
 
     EXPECT_EQ(rebuild.result(), 1);
     EXPECT_EQ(monthly->nextDate, zrdate::dateWithYear(2024, 7, 10));
+}
+
+// A selection of another item finds its records through an index of each list by item; the index
+// follows the lists: entries added, renamed, deleted, moved to another item (the rows told so)
+// and a data set read anew, as a restore reads one.
+TEST_F(ItemTabRows, SelectionsFollowChangesOfTheRecords)
+{
+    journal(QStringLiteral("Oil"), 10);
+    journal(QStringLiteral("Brakes"), 20);
+    journal(QStringLiteral("Tyres"), 30, QString(), other);
+    auto entry = [this](const QString &name) {
+        for (const ZRM_JournalPtr &entry : std::as_const(store->appData->journal))
+            if (entry->name == name)
+                return entry;
+        return ZRM_JournalPtr();
+    };
+    auto select = [this](const QV_InventoryItemPtr &which) {
+        rows->selectedInventoryItem = which;
+        rows->rebuildJournalRows();
+        return names(rows->journalIncSearchResultArray());
+    };
+    ASSERT_EQ(select(item), QStringList({"Brakes", "Oil"}));
+    ASSERT_EQ(select(other), QStringList({"Tyres"}));
+
+    const struct {
+        const char *change;
+        std::function<void()> make;
+        QStringList ofItem, ofOther;
+    } cases[] = {
+        {"an entry added", [&] { journal(QStringLiteral("Chain"), 5); }, {"Brakes", "Chain", "Oil"}, {"Tyres"}},
+        {"an entry renamed in place", [&] { entry(QStringLiteral("Oil"))->name = QStringLiteral("Air filter"); },
+         {"Air filter", "Brakes", "Chain"}, {"Tyres"}},
+        {"an entry deleted",
+         [&] { store->appData->journal.removeIf([](const ZRM_JournalPtr &e) { return e->name == QLatin1String("Brakes"); }); },
+         {"Air filter", "Chain"}, {"Tyres"}},
+        {"an entry moved to the other item",
+         [&] {
+             entry(QStringLiteral("Chain"))->itemID = other->ID;
+             rows->forgetRecordIndexes();
+         },
+         {"Air filter"}, {"Chain", "Tyres"}},
+        {"the data set read anew",
+         [&] {
+             ASSERT_FALSE(store->saveData(false));
+             loadFresh();
+         },
+         {"Air filter"}, {"Chain", "Tyres"}},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        EXPECT_EQ(select(item), c.ofItem) << c.change;
+        EXPECT_EQ(select(other), c.ofOther) << c.change;
+    }
+    // The rows are the records of the data set read last, not those it replaced.
+    for (const ZRM_JournalPtr &shown : rows->journalIncSearchResultArray())
+        EXPECT_TRUE(store->appData->journal.contains(shown)) << shown->name.toStdString();
+}
+
+// A selection works out the next dates of the selected item's events only; every event of the data
+// set gets its own after a change of the events (here the first rebuild, and one after
+// forgetRecordIndexes), not at each selection.
+TEST_F(ItemTabRows, ASelectionWorksOutOnlyItsOwnEventsNextDates)
+{
+    ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
+    auto mine = event(QStringLiteral("Water filter"), zrdate::dateWithYear(2020, 1, 10), true, 0);
+    auto elsewhere = event(QStringLiteral("Lamp bulb"), zrdate::dateWithYear(2021, 5, 3), true, 0, other);
+    ASSERT_EQ(rows->rebuildEventRows(), 1);
+    EXPECT_EQ(elsewhere->nextDate, zrdate::dateWithYear(2024, 7, 3));
+
+    ZRClock::setNow(zrdate::dateWithYear(2024, 7, 20, 9, 0));
+    rows->rebuildEventRows();
+    EXPECT_EQ(mine->nextDate, zrdate::dateWithYear(2024, 8, 10));
+    EXPECT_EQ(elsewhere->nextDate, zrdate::dateWithYear(2024, 7, 3)) << "another item's event is left alone";
+
+    rows->forgetRecordIndexes();
+    rows->rebuildEventRows();
+    EXPECT_EQ(elsewhere->nextDate, zrdate::dateWithYear(2024, 8, 3));
+}
+
+// The item rows ask whom each item is lent to; the lookup reads the loans without a write
+// access, which would draw the list a new change stamp and have the loans tab index it again at
+// every selection.
+TEST_F(ItemTabRows, LoanLookupsLeaveTheLoansAsIndexed)
+{
+    loan(QStringLiteral("Anna"), false, zrdate::dateWithYear(2024, 1, 1));
+    const quint64 stamp = store->appData->loans.changeStamp();
+    EXPECT_TRUE(store->loanedTo(item->ID).isNull());
+    EXPECT_EQ(store->getAllLoanedItems(false).size(), 1);
+    EXPECT_EQ(store->appData->loans.changeStamp(), stamp);
 }
 
 TEST_F(ItemTabRows, DocumentsOfTheItemSortedInPlaceAndTheSelectionKept)

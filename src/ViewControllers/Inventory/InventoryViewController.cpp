@@ -687,7 +687,7 @@ bool InventoryViewController::applyItemFilters()
     return changed;
 }
 
-void InventoryViewController::reloadTabTable(HoverTableView *table)
+void InventoryViewController::reloadTabTable(HoverTableView *table, ZRItemTabsView::Reload reload)
 {
     // The tabs show the selected item's records by the screen's sort choices and list options.
     ZRItemTabsView *tabs = itemDetails->tabs;
@@ -709,13 +709,13 @@ void InventoryViewController::reloadTabTable(HoverTableView *table)
     rows.loansSearchAllIsON = loansSearchAllIsON;
     rows.loansHideReturnedIsON = loansHideReturnedIsON;
     if (table == documentListTable)
-        tabs->reloadDocuments();
+        tabs->reloadDocuments(reload);
     else if (table == journalTable)
-        tabs->reloadJournal();
+        tabs->reloadJournal(reload);
     else if (table == loanTable)
-        tabs->reloadLoans();
+        tabs->reloadLoans(reload);
     else if (table == eventsTable)
-        tabs->reloadEvents();
+        tabs->reloadEvents(reload);
 }
 
 void InventoryViewController::reloadItemRows()
@@ -912,16 +912,18 @@ void InventoryViewController::itemTableSelectionDidChange()
                 m_selectedItemIDs << item->ID;
     }
 
-    // The commands first; the tabs' reloads then set their own from what they select.
+    // The commands first; the tabs' reloads then set their own from what they select. The
+    // records are as they were: each tab finds the item's through its list's index.
     zrApplyControlStates(this, zritemselection::forItemRows(selected));
-    reloadTabTable(journalTable);
-    reloadTabTable(eventsTable);
-    reloadTabTable(loanTable);
+    constexpr auto otherItem = ZRItemTabsView::Reload::OtherItem;
+    reloadTabTable(journalTable, otherItem);
+    reloadTabTable(eventsTable, otherItem);
+    reloadTabTable(loanTable, otherItem);
     if (one)
         setInventoryDetails();
     else
         clearInventoryDetails();
-    reloadTabTable(documentListTable);
+    reloadTabTable(documentListTable, otherItem);
 }
 
 void InventoryViewController::setInventoryDetails()

@@ -11,6 +11,7 @@
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRM_ActivityRecords.h"
 #include "Model/ZRM_DocumentRecords.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
 #include "Views/DXTableViewDelegate.h"
 #include "Views/KWTPopover.h"
 
@@ -389,7 +390,7 @@ private:
     void reloadItemRows();
     // Hands the filter box's choices to the item rows; returns whether they changed.
     bool applyItemFilters();
-    void reloadTabTable(HoverTableView *table);
+    void reloadTabTable(HoverTableView *table, ZRItemTabsView::Reload reload = ZRItemTabsView::Reload::RecordsChanged);
 
     // Item rows and cells.
     void fillItemCell(QWidget *cell, const QV_InventoryItemPtr &item, int row);

@@ -10,6 +10,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRStoreMatching.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
+#include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "Views/HoverTableView.h"
 #include "Views/KWTPopover.h"
@@ -197,6 +198,9 @@ void InventoryViewController::acceptDrop(const QList<int> &rows, int dropRow)
 
 void InventoryViewController::zrDataReFetchedHandler()
 {
+    // Records may have changed inside (a sync, a restore, a save of another screen): the item the
+    // reload below selects again reads the lists whole.
+    itemDetails->tabs->rows().forgetRecordIndexes();
     // Pictures may have been written anew under their old names: check them as rows come back.
     ZRThumbnailCache::shared().invalidateAll();
     // The records the filter box offers may have gone (a restore, Delete All): a choice of one

@@ -238,25 +238,35 @@ void ZRItemTabsView::reloadKeeping(HoverTableView *table, ZRItemTab tab, const s
     recordSelectionDidChange(tab);
 }
 
-void ZRItemTabsView::reloadJournal()
+void ZRItemTabsView::forgetIndexesAfter(Reload reload)
 {
+    if (reload == Reload::RecordsChanged)
+        m_rows.forgetRecordIndexes();
+}
+
+void ZRItemTabsView::reloadJournal(Reload reload)
+{
+    forgetIndexesAfter(reload);
     reloadKeeping(journalTable.data(), ZRItemTab::Journal, selectedJournalRecord,
                   &ZRItemTabRows::journalIncSearchResultArray);
 }
 
-void ZRItemTabsView::reloadLoans()
+void ZRItemTabsView::reloadLoans(Reload reload)
 {
+    forgetIndexesAfter(reload);
     reloadKeeping(loanTable.data(), ZRItemTab::Loans, selectedLoanRecord, &ZRItemTabRows::loansIncSearchResultArray);
 }
 
-void ZRItemTabsView::reloadEvents()
+void ZRItemTabsView::reloadEvents(Reload reload)
 {
+    forgetIndexesAfter(reload);
     reloadKeeping(eventsTable.data(), ZRItemTab::Events, selectedEventRecord,
                   &ZRItemTabRows::eventsIncSearchResultArray);
 }
 
-void ZRItemTabsView::reloadDocuments()
+void ZRItemTabsView::reloadDocuments(Reload reload)
 {
+    forgetIndexesAfter(reload);
     m_reloading = true;
     documentListTable->reloadData();
     // Building the first document's cell selects it when no document is chosen; the chosen one

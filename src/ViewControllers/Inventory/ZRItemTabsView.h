@@ -45,10 +45,14 @@ public:
     // four tables.
     void setSelectedInventoryItem(const QV_InventoryItemPtr &item);
 
-    void reloadDocuments();
-    void reloadJournal();
-    void reloadLoans();
-    void reloadEvents();
+    // What a reload follows: a change of the records (a save, a load, another sort or search),
+    // after which the rows are read from the data set's lists whole; or the selection of another
+    // item, the records as they were, whose rows come from the lists' indexes.
+    enum class Reload { RecordsChanged, OtherItem };
+    void reloadDocuments(Reload reload = Reload::RecordsChanged);
+    void reloadJournal(Reload reload = Reload::RecordsChanged);
+    void reloadLoans(Reload reload = Reload::RecordsChanged);
+    void reloadEvents(Reload reload = Reload::RecordsChanged);
     void reloadAll();
 
     // Shows a tab; the user's choice of tab is reported by selectedTabChanged.
@@ -108,6 +112,7 @@ private:
     void documentSelectionDidChange();
     void recordSelectionDidChange(ZRItemTab tab);
     // Reloads a record table, selecting `keep` again when it is still shown.
+    void forgetIndexesAfter(Reload reload);
     template<class Record>
     void reloadKeeping(HoverTableView *table, ZRItemTab tab, const std::shared_ptr<Record> &keep,
                        const QList<std::shared_ptr<Record>> &(ZRItemTabRows::*rowsOf)() const);

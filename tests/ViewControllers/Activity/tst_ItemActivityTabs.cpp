@@ -623,6 +623,52 @@ private Q_SLOTS:
         QCOMPARE(m_screen->journalTable->numberOfRows(), 3);
     }
 
+    // Selecting another item finds its records through an index of each list by item. A record
+    // moved to another item in place (an editor's save, a sync) leaves the lists as they were:
+    // the notification that follows reaches the tabs, and so does every selection after it.
+    void recordsMovedToAnotherItemReachItsTabs()
+    {
+        ZRM_JournalPtr bits = addJournal("Bits", 5, "ITEM-DRILL");
+        addJournal("Filter", 12);
+        ZRM_InventoryDocumentPtr manual =
+            f.data->insertNewInventoryDocument("Drill manual", QString(), QString(), QString(), kNow);
+        manual->itemID = "ITEM-DRILL";
+        show();
+        ZRItemTabRows &rows = m_screen->itemDetails->tabs->rows();
+        auto selectItem = [this](int row) {
+            m_screen->tableViewA->selectRowAlone(row);
+            return m_screen->selectedInventoryItem ? m_screen->selectedInventoryItem->Name : QString();
+        };
+        auto documents = [&rows] {
+            return kavlo::test::textsOf(rows.documentIncSearchResultArray(), &ZRM_InventoryDocument::name);
+        };
+        QCOMPARE(selectItem(1), QStringLiteral("Drill"));
+        QCOMPARE(rowTexts(m_screen->journalTable), QStringList{"Bits"});
+        QCOMPARE(documents(), QStringList{"Drill manual"});
+        QCOMPARE(selectItem(0), QStringLiteral("Boiler"));
+        QCOMPARE(rowTexts(m_screen->journalTable), QStringList{"Filter"});
+        QVERIFY(documents().isEmpty());
+
+        // An entry's editor saved it for the boiler.
+        bits->itemID = "ITEM-BOILER";
+        ZRNotificationCenter::postNotification(ZRNotification::JournalCategorySave);
+        QCOMPARE(rowTexts(m_screen->journalTable), QStringList({"Bits", "Filter"}));
+        // A sync gave the manual to the boiler and announced the data set.
+        manual->itemID = "ITEM-BOILER";
+        ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
+        QCOMPARE(selectItem(0), QStringLiteral("Boiler"));
+        QCOMPARE(documents(), QStringList{"Drill manual"});
+
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(selectItem(1), QStringLiteral("Drill"));
+            QCOMPARE(m_screen->journalTable->numberOfRows(), 0);
+            QVERIFY(documents().isEmpty());
+            QCOMPARE(selectItem(0), QStringLiteral("Boiler"));
+            QCOMPARE(rowTexts(m_screen->journalTable), QStringList({"Bits", "Filter"}));
+            QCOMPARE(documents(), QStringList{"Drill manual"});
+        }
+    }
+
     // A row's tooltip repeats its description or note. Ten thousand characters, or two hundred
     // lines, made a tooltip some screens tall whose start or end lay beyond the screen's edge.
     void aLongDescriptionsTooltipFitsOnTheScreen_data()
