@@ -445,9 +445,17 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
     return image;
 }
 
+void pointAtRegularFile(QImageReader &reader, const QString &path)
+{
+    const QString readable = zrfile::readablePath(path);
+    if (!readable.isEmpty())
+        reader.setFileName(readable);
+}
+
 QImage readUprightWithin(const QString &path, const QSize &bound)
 {
-    QImageReader reader(zrfile::readablePath(path));
+    QImageReader reader;
+    pointAtRegularFile(reader, path);
     return readUprightWithin(reader, bound);
 }
 
@@ -458,7 +466,8 @@ QImage readUpright(const QString &path)
 
 QImage wholeUprightBeyondLimit(const QString &path, qint64 mostBytes)
 {
-    QImageReader reader(zrfile::readablePath(path));
+    QImageReader reader;
+    pointAtRegularFile(reader, path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     const QImage::Format format = reader.imageFormat();

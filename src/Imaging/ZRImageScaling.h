@@ -117,6 +117,10 @@ QImage fittedForScreen(const QImage &image, const QSize &size, qreal devicePixel
 // cannot shrink while it is read (PNG, BMP, a JPEG in several scans, ...) is read whole into a
 // picture made for it, as wholeUprightBeyondLimit does, and then scaled.
 QImage readUprightWithin(QImageReader &reader, const QSize &bound);
+// Points `reader` at `path` when it names a regular file, links followed. Else the reader keeps no
+// file and reads nothing, at once and without a word: a named pipe's opening would wait for a
+// writer that may never come, and a reader given an empty file name warns at every read.
+void pointAtRegularFile(QImageReader &reader, const QString &path);
 // The same for a file. The readers of a path below read only a regular file: a path that names a
 // named pipe, a device or a folder reads as no picture (and no PDF), at once.
 QImage readUprightWithin(const QString &path, const QSize &bound);

@@ -21,7 +21,8 @@ bool isSpecialFile(const QString &path);
 QString notRegularFileReason();
 
 // What a reader is given for `path`: the path itself when it names a regular file, else the empty
-// path, from which an image reader, an image or a PDF document reads nothing, at once.
+// path, from which nothing is read, at once. An image reader is pointed at a path through
+// ZRImage::pointAtRegularFile, which gives it no file at all rather than the empty name.
 QString readablePath(const QString &path);
 
 // Opens `file` read-only when its name names a regular file. Else, or when the opening fails,

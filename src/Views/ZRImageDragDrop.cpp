@@ -1,6 +1,5 @@
 #include "Views/ZRImageDragDrop.h"
 #include "Imaging/ZRImageScaling.h"
-#include "Model/ZRRegularFiles.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -37,7 +36,9 @@ QString localImageFile(const QMimeData *mime)
         return QString();
     const QString path = url.toLocalFile();
     // Asked while a drag passes over: a named pipe's opening would hold the window until a writer came.
-    return QImageReader(zrfile::readablePath(path)).canRead() ? path : QString();
+    QImageReader reader;
+    ZRImage::pointAtRegularFile(reader, path);
+    return reader.canRead() ? path : QString();
 }
 
 // The start of a dragged-out file's name: the name given, as a file name the destination shows

@@ -343,10 +343,17 @@ private Q_SLOTS:
     // device was read as one.
     void pathsThatNameNoFileReadAsNoPicture()
     {
+        // Read quietly too: an image reader handed an empty file name warns at every read, and a
+        // thumbnail of a missing file is asked for at every paint.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No file name specified")));
         QTemporaryDir dir;
-        const auto specials = kavlo::test::makeSpecialFiles(dir.path());
+        auto specials = kavlo::test::makeSpecialFiles(dir.path());
         QVERIFY(!specials.isEmpty());
+        specials.append({"missing", dir.filePath(QStringLiteral("gone.jpg"))});
         for (const auto &special : specials) {
+            QImageReader reader;
+            ZRImage::pointAtRegularFile(reader, special.path);
+            QVERIFY2(!reader.canRead() && !reader.size().isValid(), special.kind);
             QImage within, whole, beyond, page;
             QSizeF pageSize(1, 1);
             bool isPdf = true;

@@ -1,7 +1,6 @@
 #include "ViewControllers/Album/AAPLImageFile.h"
 
 #include "Imaging/ZRImageScaling.h"
-#include "Model/ZRRegularFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -114,7 +113,8 @@ struct AAPLImageFile::Source
         if (path.isEmpty())
             return false;
         // A document's path may name a named pipe, whose reading would hold a worker for good.
-        QImageReader reader(zrfile::readablePath(path));
+        QImageReader reader;
+        ZRImage::pointAtRegularFile(reader, path);
         ++creations;
         countRead();
         if (!reader.canRead() || reader.format().isEmpty())

@@ -320,7 +320,8 @@ void EditContact::imageClick()
 
 bool EditContact::takePhotoFromFile(const QString &path)
 {
-    QImageReader reader(zrfile::readablePath(path));
+    QImageReader reader;
+    ZRImage::pointAtRegularFile(reader, path);
     const QImage image = readPhoto(reader);
     if (image.isNull())
         return false;

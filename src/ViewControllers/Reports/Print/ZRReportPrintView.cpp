@@ -4,7 +4,6 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRLenientNumbers.h"
-#include "Model/ZRRegularFiles.h"
 #include "Model/ZRStringUtilities.h"
 #include "ViewControllers/Reports/Print/ZRReportBodyWalk.h"
 
@@ -445,7 +444,8 @@ bool ZRReportPrintView::image(const QRectF &box, const QString &path, Qt::Alignm
 {
     // Only a file is read: a data file may name a named pipe (whose reading waits for a writer
     // that never comes), a device or a folder, which leave the box empty.
-    QImageReader reader(zrfile::readablePath(path));
+    QImageReader reader;
+    ZRImage::pointAtRegularFile(reader, path);
     QSizeF size = ZRImage::uprightSize(reader);
     if (!size.isValid())
         size = ZRImage::pdfFirstPageSize(path); // a document kept as a PDF shows its first page
