@@ -34,18 +34,8 @@
 
 namespace {
 
-void clickRow(QAbstractItemView *table, int row)
-{
-    const QModelIndex index = table->model()->index(row, 0);
-    table->scrollTo(index);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(40, table->visualRect(index).center().y()));
-}
-
-void press(QWidget *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using kavlo::test::clickRow;
+using kavlo::test::press;
 
 } // namespace
 
@@ -66,13 +56,6 @@ class ScreensFollowChangesTest : public QObject, public ShellFixture
     {
         auto *cell = qobject_cast<Cell *>(table->viewAtColumn(0, 0, true));
         return cell && cell->thumbnailView && cell->thumbnailView->hasImage();
-    }
-
-    template <class Screen>
-    Screen *showSection(const char *button)
-    {
-        press(sectionButton(button));
-        return qobject_cast<Screen *>(m_delegate->currentView());
     }
 
     // The Categories screen with its first category chosen, its items listed.

@@ -30,17 +30,11 @@
 
 namespace {
 
+using kavlo::test::press;
+
 void clickFirstRow(QAbstractItemView *table)
 {
-    const QModelIndex first = table->model()->index(0, 0);
-    table->scrollTo(first);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(40, table->visualRect(first).center().y()));
-}
-
-void press(QWidget *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
+    kavlo::test::clickRow(table, 0);
 }
 
 // How one screen opens one of its popovers: given the screen, opens it and returns it.
@@ -168,24 +162,21 @@ private Q_SLOTS:
         shell.window()->resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
 
-        press(sectionButton(popoverCase.sectionButton));
-        QWidget *screen = shell.currentView();
+        QWidget *screen = showSection(popoverCase.sectionButton);
         QVERIFY(screen);
         QPointer<KWTPopover> popover = popoverCase.open(screen);
         QVERIFY(popover && popover->isShown());
         QPointer<QWidget> content = popover->contentViewController();
         QVERIFY(content && content->isVisible());
 
-        press(sectionButton("sbTagsBtn"));
-        QCOMPARE(shell.currentView()->objectName(), QStringLiteral("TagsViewController"));
+        QCOMPARE(showSection("sbTagsBtn")->objectName(), QStringLiteral("TagsViewController"));
         KAVLO_TRY_VERIFY(kavlo::test::noPopoverShown());
         QVERIFY(!popover || !popover->isShown());
         QVERIFY(!content || !content->isVisible());
 
         // Back on the screen, one press opens it again (a close the screen did not make itself
         // leaves it no toggle state behind).
-        press(sectionButton(popoverCase.sectionButton));
-        QCOMPARE(shell.currentView(), screen);
+        QCOMPARE(showSection(popoverCase.sectionButton), screen);
         QVERIFY(kavlo::test::noPopoverShown());
         popover = popoverCase.open(screen);
         QVERIFY(popover && popover->isShown());
@@ -223,8 +214,7 @@ private Q_SLOTS:
         clickFirstRow(dashboard->eventsTable);
         QCOMPARE(shell.window()->focusWidget(), dashboard->eventsTable);
 
-        press(shell.window()->findChild<ZRImageButton *>(QStringLiteral("sbLCategoryBtn")));
-        QWidget *rooms = shell.currentView();
+        QWidget *rooms = showSection("sbLCategoryBtn");
         QCOMPARE(rooms->objectName(), QStringLiteral("RoomsVC"));
         QCOMPARE(shell.window()->focusWidget(), rooms);
         QTest::keyClick(shell.window()->focusWidget(), Qt::Key_Space);

@@ -110,9 +110,7 @@ protected:
     static void clickRow(ZRViewBasedTableView *table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                          int x = 40)
     {
-        table->scrollTo(table->model()->index(row, 0));
-        const QRect rect = table->visualRect(table->model()->index(row, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(x, rect.center().y()));
+        kavlo::test::clickRow(table, row, modifiers, x);
     }
 
     // Selects the master row whose record has the most items, for a screenshot that shows some.

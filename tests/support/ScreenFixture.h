@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "Views/ZRViewBasedTableView.h"
 
+#include <QAbstractItemView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -65,6 +66,21 @@ std::unique_ptr<Screen> shownScreen(const QSize &size, Args &&...args)
     if (!showExposed(*screen, size))
         return nullptr;
     return screen;
+}
+
+// A left click on `control`, as on a button.
+inline void press(QWidget *control)
+{
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+// Scrolls `table` to its row `row` and clicks `x` points into it (the left of the cell, where no
+// control takes the click).
+inline void clickRow(QAbstractItemView *table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int x = 40)
+{
+    const QModelIndex index = table->model()->index(row, 0);
+    table->scrollTo(index);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, QPoint(x, table->visualRect(index).center().y()));
 }
 
 // The text of the label named `field` in the first cell of `table`'s row `row`; "<none>" for a

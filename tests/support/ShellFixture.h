@@ -9,6 +9,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRMainThread.h"
+#include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "Views/ZRImageButton.h"
@@ -97,6 +98,15 @@ protected:
     ZRImageButton *sectionButton(const char *name) const
     {
         return m_delegate->window()->template findChild<ZRImageButton *>(QString::fromLatin1(name));
+    }
+
+    // Presses the running window's section button of that object name; the screen it shows, when
+    // it is a Screen.
+    template <class Screen = QWidget>
+    Screen *showSection(const char *button)
+    {
+        kavlo::test::press(sectionButton(button));
+        return qobject_cast<Screen *>(m_delegate->currentView());
     }
 
     // A new data set of one lamp in the attic (ID-ATTIC) in the fixture's store, its data folder
