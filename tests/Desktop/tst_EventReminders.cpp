@@ -6,6 +6,7 @@
 #include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "ReminderCenter.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -64,15 +65,12 @@ class EventRemindersTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<ZRUserNotificationCenter> m_center;
+    kavlo::test::ReminderCenter m_center;
 
     // The reminders kept in a store of the file `path`, until the test's cleanup.
     void useStore(const QString &path)
     {
-        ZREventReminders::setCenter(nullptr);
-        m_center = std::make_unique<ZRUserNotificationCenter>(path);
-        m_center->setPresenter([](const ZRUserNotification &) {});
-        ZREventReminders::setCenter(m_center.get());
+        m_center.useSilent(path);
     }
 
     // A store no write lands in: a folder stands where its file should be.
@@ -95,8 +93,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        ZREventReminders::setCenter(nullptr);
-        m_center.reset();
+        m_center.drop();
         ZRClock::reset();
     }
 

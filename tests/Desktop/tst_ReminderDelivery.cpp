@@ -8,6 +8,7 @@
 #include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "ReminderCenter.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 
@@ -60,10 +61,13 @@ public:
 };
 
 // As the program's own: a delivered reminder leaves the delivered list at once; clicks are kept.
+// It is `center`'s delegate from the start.
 class DroppingDelegate : public ZRUserNotificationCenterDelegate
 {
 public:
-    ZRUserNotificationCenter *center = nullptr;
+    explicit DroppingDelegate(ZRUserNotificationCenter &center) : center(&center) { center.setDelegate(this); }
+
+    ZRUserNotificationCenter *center;
     QStringList activated;
     bool shouldPresentNotification(const ZRUserNotification &) override { return true; }
     void didDeliverNotification(const ZRUserNotification &n) override { center->removeDeliveredNotification(n); }
@@ -98,17 +102,16 @@ class ReminderDeliveryTest : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<QDBusConnection> m_serviceBus;
     FakeNotificationService m_service;
-    std::unique_ptr<ZRUserNotificationCenter> m_center;
+    kavlo::test::ReminderCenter m_center;
 
     // "Now" held at `start`, and the centre reminders go to: one keeping them in `file` of the
     // test's folder and looking for due ones every 20 ms.
     ZRUserNotificationCenter &startCenter(const QString &file, const QDateTime &start)
     {
         ZRClock::setNow(start);
-        m_center = std::make_unique<ZRUserNotificationCenter>(m_dir.path() + QLatin1Char('/') + file);
-        m_center->setCheckInterval(20);
-        ZREventReminders::setCenter(m_center.get());
-        return *m_center;
+        ZRUserNotificationCenter &center = m_center.use(m_dir.path() + QLatin1Char('/') + file);
+        center.setCheckInterval(20);
+        return center;
     }
 
     // The service's signal `name`, as the desktop sends it when a reminder is clicked or closed.
@@ -135,8 +138,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        ZREventReminders::setCenter(nullptr);
-        m_center.reset();
+        m_center.drop();
         ZRClock::reset();
         m_service.shown.clear();
         m_service.capabilities = {QStringLiteral("body"), QStringLiteral("actions")};
@@ -228,9 +230,7 @@ private Q_SLOTS:
         // left the delivered list by then.
         const QDateTime start = QDateTime::currentDateTime();
         ZRUserNotificationCenter &center = startCenter(QStringLiteral("clicked.json"), start);
-        DroppingDelegate delegate;
-        delegate.center = &center;
-        center.setDelegate(&delegate);
+        DroppingDelegate delegate(center);
         ZREventReminders::schedule(remindedEvent(QStringLiteral("EV-CLICK"), QStringLiteral("Service the boiler"),
                                                  start.addSecs(60)),
                                    QString());
@@ -260,9 +260,7 @@ private Q_SLOTS:
     {
         const QDateTime start = QDateTime::currentDateTime();
         ZRUserNotificationCenter &center = startCenter(QStringLiteral("closed.json"), start);
-        DroppingDelegate delegate;
-        delegate.center = &center;
-        center.setDelegate(&delegate);
+        DroppingDelegate delegate(center);
         for (int n = 1; n <= 2; ++n)
             ZREventReminders::schedule(remindedEvent(QStringLiteral("EV-%1").arg(n), QStringLiteral("Event %1").arg(n),
                                                      start.addSecs(60 * n)),

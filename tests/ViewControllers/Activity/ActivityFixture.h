@@ -8,6 +8,7 @@
 #include "Desktop/ZRUserNotificationCenter.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
+#include "ReminderCenter.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ class ActivityFixture
 public:
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<ZRData> data;
-    std::unique_ptr<ZRUserNotificationCenter> reminders;
+    ReminderCenter reminders;
 
     void setUp()
     {
@@ -49,9 +50,7 @@ public:
         m.contacts.makePresent();
         m.documents.makePresent();
         m.tags.makePresent();
-        reminders = std::make_unique<ZRUserNotificationCenter>(folder->path() + QStringLiteral("/reminders.json"));
-        reminders->setPresenter([](const ZRUserNotification &) {});
-        ZREventReminders::setCenter(reminders.get());
+        reminders.useSilent(folder->path() + QStringLiteral("/reminders.json"));
         data->setReminderWithdrawer([](const QStringList &ids) { ZREventReminders::withdraw(ids); });
         addItem(QStringLiteral("ITEM-BOILER"), QStringLiteral("Boiler"));
         addItem(QStringLiteral("ITEM-DRILL"), QStringLiteral("Drill"));
@@ -60,8 +59,7 @@ public:
 
     void tearDown()
     {
-        ZREventReminders::setCenter(nullptr);
-        reminders.reset();
+        reminders.drop();
         data.reset();
         folder.reset();
         ZRClock::reset();
