@@ -6,6 +6,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
 #include "SnapshotRecords.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
@@ -40,14 +41,9 @@ ZRData &store()
 
 QImage picture(const QColor &colour, int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour.lighter(160));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(width * 0.2, height * 0.25, width * 0.6, height * 0.5), 12, 12);
-    return image;
+    return kavlo::test::shapesOnLighterGround(colour, QSize(width, height), 160, [=](QPainter &painter) {
+        painter.drawRoundedRect(QRectF(width * 0.2, height * 0.25, width * 0.6, height * 0.5), 12, 12);
+    });
 }
 
 } // namespace

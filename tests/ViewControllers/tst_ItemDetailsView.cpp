@@ -9,6 +9,7 @@
 #include "Model/ZRDateUtilities.h"
 #include "ShownText.h"
 #include "StandInLauncher.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "UrlCatcher.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
@@ -45,14 +46,9 @@ namespace {
 
 QImage photo(const QColor &colour, int width = 400, int height = 300)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour.lighter(150));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(width / 2.0, height / 2.0), height / 3.0, height / 3.0);
-    return image;
+    return kavlo::test::shapesOnLighterGround(colour, QSize(width, height), 150, [=](QPainter &painter) {
+        painter.drawEllipse(QPointF(width / 2.0, height / 2.0), height / 3.0, height / 3.0);
+    });
 }
 
 } // namespace

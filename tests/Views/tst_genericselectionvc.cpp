@@ -4,6 +4,7 @@
 #include "Model/ZRNotificationCenter.h"
 #include "PostRecorder.h"
 #include "ShownText.h"
+#include "TestImages.h"
 #include "TestSupport.h"
 #include "Views/DXAvatarImageView.h"
 #include "Views/GenericSelectionVC.h"
@@ -52,15 +53,13 @@ QStringList names(const QList<GenericSelectionRecordPtr> &list)
 
 QImage portrait(QColor color)
 {
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(color.lighter(160));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(color);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(32, 24), 13, 13);
-    painter.drawEllipse(QPointF(32, 70), 26, 24);
-    return image;
+    return kavlo::test::shapesOnLighterGround(
+        color, QSize(64, 64), 160,
+        [](QPainter &painter) {
+            painter.drawEllipse(QPointF(32, 24), 13, 13);
+            painter.drawEllipse(QPointF(32, 70), 26, 24);
+        },
+        QImage::Format_ARGB32);
 }
 
 // A picker configured the way the screens do it, shown on its own.

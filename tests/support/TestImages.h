@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -27,6 +28,22 @@ inline QImage filledImage(const QColor &colour, const QSize &size, QImage::Forma
 {
     QImage image(size, format);
     image.fill(colour);
+    return image;
+}
+
+// A picture of the shapes `draw` paints in `colour` (smooth edges, no outline) on a ground of
+// `colour` made `lighter` per cent lighter.
+template<class Draw>
+QImage shapesOnLighterGround(const QColor &colour, const QSize &size, int lighter, Draw draw,
+                             QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(size, format);
+    image.fill(colour.lighter(lighter));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    draw(painter);
     return image;
 }
 
