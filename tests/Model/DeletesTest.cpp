@@ -1,5 +1,6 @@
 // Deletes with their cascades, the files they take along, reminders, and delete-all.
 
+#include "CaseNames.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
@@ -63,10 +64,7 @@ struct PlainDeleteCase
     std::function<QStringList(const ZRM_Model &)> IDs;
 };
 
-void PrintTo(const PlainDeleteCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using kavlo::test::PrintTo;
 
 template<class R>
 PlainDeleteCase plainCase(const char *name, ZRRecordList<R> ZRM_Model::*list,
@@ -275,11 +273,6 @@ struct FileCase
     // the file must be gone}.
     std::function<std::pair<QString, QString>(const QString &folder, const QString &outside)> make;
 };
-
-void PrintTo(const FileCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class DocumentFile : public StoreDeletes, public ::testing::WithParamInterface<FileCase>
 {

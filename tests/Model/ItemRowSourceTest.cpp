@@ -1,5 +1,6 @@
 // The rows of the item table: numbering, sorting, filters, search and drag reordering.
 
+#include "CaseNames.h"
 #include "Model/ZRItemRowSource.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRTextSearch.h"
@@ -130,10 +131,7 @@ struct SortCase
     QStringList expected;
 };
 
-void PrintTo(const SortCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using kavlo::test::PrintTo;
 
 class ItemSorting : public ItemRows, public ::testing::WithParamInterface<SortCase>
 {
@@ -456,11 +454,6 @@ struct DragCase
     bool changes;
     const char *numbering;
 };
-
-void PrintTo(const DragCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class ItemDrag : public ItemRows, public ::testing::WithParamInterface<DragCase>
 {

@@ -1,5 +1,6 @@
 // Lookups by ID and name, inserts, and the duplicate-name tests of the editors.
 
+#include "CaseNames.h"
 #include "Model/ZRClock.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
@@ -37,10 +38,7 @@ struct LookupCase
     std::function<QString(const ZRData &, const QString &)> find;
 };
 
-void PrintTo(const LookupCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using kavlo::test::PrintTo;
 
 template<class R, class Found>
 LookupCase lookupCase(const char *name, ZRRecordList<R> ZRM_Model::*list, QString R::*marker,
@@ -347,11 +345,6 @@ struct InsertCase
     std::function<QString(ZRData &)> insert;
 };
 
-void PrintTo(const InsertCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 template<class R>
 InsertCase insertCase(const char *name, ZRRecordList<R> ZRM_Model::*list, std::function<std::shared_ptr<R>(ZRData &)> insert)
 {
@@ -477,11 +470,6 @@ struct NameTestCase
     std::function<void(ZRM_Model &)> dropList;
     std::function<bool(const ZRData &, const QString &)> have;
 };
-
-void PrintTo(const NameTestCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 template<class R>
 NameTestCase nameCase(const char *name, ZRRecordList<R> ZRM_Model::*list, QString R::*field,

@@ -1,5 +1,6 @@
 // Chart points, value snapshots, and the series the line chart draws from them.
 
+#include "CaseNames.h"
 #include "StoreFixture.h"
 #include "StoreOperationsSupport.h"
 
@@ -156,10 +157,7 @@ struct SeriesCase
     double march;
 };
 
-void PrintTo(const SeriesCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using kavlo::test::PrintTo;
 
 class SummedSeriesCases : public SummedSeries, public ::testing::WithParamInterface<SeriesCase>
 {

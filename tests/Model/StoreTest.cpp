@@ -1,5 +1,6 @@
 // The store: data folder, first start, load, save, load failure, snapshot order and IDs.
 
+#include "CaseNames.h"
 #include "FileSizeLimit.h"
 #include "PostRecorder.h"
 #include "StoreFixture.h"
@@ -102,10 +103,7 @@ struct BrokenFileCase
     QByteArray contents;
 };
 
-void PrintTo(const BrokenFileCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using kavlo::test::PrintTo;
 
 class BrokenDataFile : public StoreFixture, public ::testing::WithParamInterface<BrokenFileCase>
 {

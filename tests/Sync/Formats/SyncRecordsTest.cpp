@@ -1,6 +1,7 @@
 // The messages of the exchange with the phone: the data-set packet, the item message, and how the
 // store folds a received item into the data set.
 
+#include "CaseNames.h"
 #include "LocalZone.h"
 #include "Model/ImportModel.h"
 #include "StoreFixture.h"
@@ -263,10 +264,7 @@ struct FieldCase
     std::function<bool(const BACKSYNC_InventoryItem &)> check;
 };
 
-void PrintTo(const FieldCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+using kavlo::test::PrintTo;
 
 class SyncItemField : public ::testing::TestWithParam<FieldCase>
 {
