@@ -81,21 +81,18 @@ QString storedPrimary(const QString &itemID)
 
 } // namespace
 
-class TestDocumentsPanel : public QObject
+class TestDocumentsPanel : public QObject, public OneItemScreenFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<InventoryViewController> m_screen;
-    QV_InventoryItemPtr m_bike;
     QTemporaryDir m_sources;
 
-    ZRItemTabsView *tabs() const { return m_screen->itemDetails->tabs; }
     ZRDocumentPanelView *panel() const { return tabs()->documentPanel; }
 
     ZRM_InventoryDocumentPtr addDocument(const QString &name, const QColor &colour)
     {
-        return addPictureDocument(store(), m_bike, name, QStringLiteral("jpg"), kavlo::test::filledImage(colour, QSize(800, 600)));
+        return addPictureDocument(store(), m_item, name, QStringLiteral("jpg"), kavlo::test::filledImage(colour, QSize(800, 600)));
     }
 
     void selectDocument(const ZRM_InventoryDocumentPtr &document)
@@ -121,12 +118,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        showItemsScreenOnOneItem(m_screen, m_bike, QStringLiteral("Bicycle"), QStringLiteral("City bike"));
+        openOnOneItem(QStringLiteral("Bicycle"), QStringLiteral("City bike"));
     }
 
     void cleanupTestCase()
     {
-        closeItemsScreen(m_screen);
+        closeScreen();
     }
 
     void aPhotoAddedThroughThePopoverGetsItsRowAndBecomesPrimary()
@@ -161,11 +158,11 @@ private Q_SLOTS:
         KAVLO_TRY_VERIFY(!popover || !popover->isShown());
         KAVLO_TRY_COMPARE(store().appData->documents.size(), 1);
         const auto document = store().appData->documents.constFirst();
-        QCOMPARE(m_bike->PrimaryDocumentID, document->ID);
+        QCOMPARE(m_item->PrimaryDocumentID, document->ID);
         QVERIFY(QFile::exists(document->path));
         QVERIFY(QFile::exists(document->thumbnail));
-        QCOMPARE(storedDocument(document->ID).value("item_id").toString(), m_bike->ID);
-        QCOMPARE(storedPrimary(m_bike->ID), document->ID);
+        QCOMPARE(storedDocument(document->ID).value("item_id").toString(), m_item->ID);
+        QCOMPARE(storedPrimary(m_item->ID), document->ID);
         KAVLO_TRY_COMPARE(m_screen->documentListTable->model()->rowCount(), 1);
         KAVLO_TRY_VERIFY(panel()->mainDocumentCeckbox->isChecked());
         kavlo::test::saveShot(m_screen.get(), "documents-panel-with-the-new-row.png");
@@ -366,17 +363,17 @@ private Q_SLOTS:
         QVERIFY(!panel()->mainDocumentCeckbox->isChecked());
         QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
         waitForSave();
-        QCOMPARE(m_bike->PrimaryDocumentID, second->ID);
-        KAVLO_TRY_COMPARE(storedPrimary(m_bike->ID), second->ID);
+        QCOMPARE(m_item->PrimaryDocumentID, second->ID);
+        KAVLO_TRY_COMPARE(storedPrimary(m_item->ID), second->ID);
         QVERIFY(!panel()->mainDocumentCeckbox->isEnabled()); // until the next selection
 
         selectDocument(first);
         selectDocument(second);
         QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
         waitForSave();
-        QCOMPARE(m_bike->PrimaryDocumentID, QString());
-        KAVLO_TRY_COMPARE(storedPrimary(m_bike->ID), QString());
-        m_bike->PrimaryDocumentID = first->ID;
+        QCOMPARE(m_item->PrimaryDocumentID, QString());
+        KAVLO_TRY_COMPARE(storedPrimary(m_item->ID), QString());
+        m_item->PrimaryDocumentID = first->ID;
         QVERIFY(!store().saveData(false));
     }
 
@@ -447,12 +444,12 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             return qobject_cast<ZRCategoryCellView *>(m_screen->tableViewA->viewAtColumn(0, 0, true));
         };
-        if (m_bike->PrimaryDocumentID != document->ID) {
+        if (m_item->PrimaryDocumentID != document->ID) {
             QVERIFY(!panel()->mainDocumentCeckbox->isChecked());
             QTest::mouseClick(panel()->mainDocumentCeckbox, Qt::LeftButton);
             waitForSave();
         }
-        QCOMPARE(m_bike->PrimaryDocumentID, document->ID);
+        QCOMPARE(m_item->PrimaryDocumentID, document->ID);
         KAVLO_TRY_VERIFY(itemRow() && itemRow()->thumbnailView->hasImage());
 
         QTest::mouseClick(panel()->docImageDeleteButton, Qt::LeftButton);
@@ -579,7 +576,7 @@ private Q_SLOTS:
 
     void deletingThePrimaryDocumentRemovesItsFilesAndClearsThePrimary()
     {
-        const auto primary = store().getDocumentfromID(m_bike->PrimaryDocumentID);
+        const auto primary = store().getDocumentfromID(m_item->PrimaryDocumentID);
         QVERIFY(primary);
         const QString path = primary->path;
         const QString thumbnail = primary->thumbnail;
@@ -589,12 +586,12 @@ private Q_SLOTS:
         confirm(m_screen->KWTAskDeleteDocumentPopover(), true);
         waitForSave();
         QVERIFY(!store().appData->documents.contains(primary));
-        QCOMPARE(m_bike->PrimaryDocumentID, QString());
+        QCOMPARE(m_item->PrimaryDocumentID, QString());
         QVERIFY(!panel()->mainDocumentCeckbox->isChecked());
         KAVLO_TRY_VERIFY(!QFile::exists(path));
         QVERIFY(!QFile::exists(thumbnail));
         KAVLO_TRY_VERIFY(storedDocument(primary->ID).isEmpty());
-        QCOMPARE(storedPrimary(m_bike->ID), QString());
+        QCOMPARE(storedPrimary(m_item->ID), QString());
     }
 
     void editImageIsOfferedOnlyForAPictureTheEditorCanRead()

@@ -47,32 +47,41 @@ protected:
 };
 
 // For a test case of its own: a fresh data set holding one saved item, US English on 15 June
-// 2024 at 9:00, and a 1280×820 Items screen over it with that item selected.
-inline void showItemsScreenOnOneItem(std::unique_ptr<InventoryViewController> &screen, QV_InventoryItemPtr &item,
-                                     const QString &name, const QString &desc)
+// 2024 at 9:00, and a 1280×820 Items screen over it with that item selected. A test class opens
+// it from initTestCase and closes it from cleanupTestCase.
+class OneItemScreenFixture
 {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
-    QSettings().clear();
-    ZRData &store = ZRData::shared();
-    store.appData = std::make_shared<ZRM_Model>();
-    store.appData->assetscat.makePresent();
-    QDir().mkpath(store.dataFolder());
-    item = store.insertNewAssetCategory(name, desc);
-    QVERIFY(!store.saveData(false));
+protected:
+    std::unique_ptr<InventoryViewController> m_screen;
+    QV_InventoryItemPtr m_item;
 
-    screen = std::make_unique<InventoryViewController>(store);
-    QVERIFY(kavlo::test::showExposed(*screen, QSize(1280, 820)));
-    KAVLO_TRY_COMPARE(screen->selectedInventoryItem, item);
-}
+    ZRItemTabsView *tabs() const { return m_screen->itemDetails->tabs; }
 
-// Its counterpart for cleanupTestCase: no thumbnail left being written, the real clock back.
-inline void closeItemsScreen(std::unique_ptr<InventoryViewController> &screen)
-{
-    screen.reset();
-    ZRThumbnailCache::shared().waitForDone();
-    ZRClock::reset();
-}
+    void openOnOneItem(const QString &name, const QString &desc)
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        ZRClock::setNow(zrdate::dateWithYear(2024, 6, 15, 9, 0));
+        QSettings().clear();
+        ZRData &store = ZRData::shared();
+        store.appData = std::make_shared<ZRM_Model>();
+        store.appData->assetscat.makePresent();
+        QDir().mkpath(store.dataFolder());
+        m_item = store.insertNewAssetCategory(name, desc);
+        QVERIFY(!store.saveData(false));
+
+        m_screen = std::make_unique<InventoryViewController>(store);
+        QVERIFY(kavlo::test::showExposed(*m_screen, QSize(1280, 820)));
+        KAVLO_TRY_COMPARE(m_screen->selectedInventoryItem, m_item);
+    }
+
+    // No thumbnail left being written, the real clock back.
+    void closeScreen()
+    {
+        m_screen.reset();
+        ZRThumbnailCache::shared().waitForDone();
+        ZRClock::reset();
+    }
+};
 
 // A picture document of `item` named `name`, stored as the document list stores one: the picture
 // in the data folder as <ID>.<extension> and its 229×172 thumbnail beside it.

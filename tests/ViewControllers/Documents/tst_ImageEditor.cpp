@@ -79,16 +79,13 @@ QByteArray formatOf(const QString &path)
 
 } // namespace
 
-class TestImageEditor : public QObject
+class TestImageEditor : public QObject, public OneItemScreenFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<InventoryViewController> m_screen;
-    QV_InventoryItemPtr m_item;
     QTemporaryDir m_scratch;
 
-    ZRItemTabsView *tabs() const { return m_screen->itemDetails->tabs; }
     DXImageEditor *editor() const { return m_screen->editImageVC(); }
 
     ZRM_InventoryDocumentPtr addDocument(const QString &name, const QString &extension, const QImage &picture)
@@ -150,12 +147,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        showItemsScreenOnOneItem(m_screen, m_item, QStringLiteral("Camera bag"), QStringLiteral("Canvas"));
+        openOnOneItem(QStringLiteral("Camera bag"), QStringLiteral("Canvas"));
     }
 
     void cleanupTestCase()
     {
-        closeItemsScreen(m_screen);
+        closeScreen();
     }
 
     void cleanup()
