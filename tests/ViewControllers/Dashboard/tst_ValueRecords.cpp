@@ -99,7 +99,8 @@ class TestValueRecords : public kavlo::test::ScreenTest
     };
 
     // A value table of `traits` at `frame` in the host's window, shown.
-    ZRValueLogTable *shownTable(Host &host, const ZRValueLogTableTraits &traits, const QRect &frame)
+    ZRValueLogTable *shownTable(Host &host, const ZRValueLogTableTraits &traits,
+                                const QRect &frame = QRect(20, 20, 600, 400))
     {
         auto *table = new ZRValueLogTable(store(), traits, host.window.get());
         table->setGeometry(frame);
@@ -115,6 +116,16 @@ class TestValueRecords : public kavlo::test::ScreenTest
         return popover;
     }
 
+    // The editor of `snapshot` (of a new one for none) shown at `host` once its window is
+    // exposed, `popover` holding it; null when the window never showed.
+    ZREntryViewController *shownEditor(Host &host, std::unique_ptr<KWTPopover> &popover, const ZRM_ZRLogPtr &snapshot)
+    {
+        if (!QTest::qWaitForWindowExposed(host.window.get()))
+            return nullptr;
+        popover.reset(openEditor(host, snapshot));
+        return qobject_cast<ZREntryViewController *>(popover->contentViewController());
+    }
+
     // A new snapshot's editor shown at a host window of its own, with the values it proposed.
     struct NewEditor
     {
@@ -127,10 +138,7 @@ class TestValueRecords : public kavlo::test::ScreenTest
     // Opens `open`'s editor; false when its window does not show.
     bool openNewEditor(NewEditor &open)
     {
-        if (!QTest::qWaitForWindowExposed(open.host.window.get()))
-            return false;
-        open.popover.reset(openEditor(open.host, nullptr));
-        open.editor = qobject_cast<ZREntryViewController *>(open.popover->contentViewController());
+        open.editor = shownEditor(open.host, open.popover, nullptr);
         if (!open.editor)
             return false;
         open.proposed = open.editor->assetRecords;
@@ -198,9 +206,8 @@ private Q_SLOTS:
     {
         addSnapshot(2024, 1, 1240, 0, {{m_camera, 1200}}, QStringLiteral("January"));
         Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        auto *editor = shownEditor(host, popover, nullptr);
         QVERIFY(editor && popover->isShown());
 
         QCOMPARE(editor->titleLabel->text(), QStringLiteral("NEW"));
@@ -347,8 +354,8 @@ private Q_SLOTS:
     {
         addSnapshot(2024, 1, 1240, 0, {{m_camera, 1200}}, QStringLiteral("January"));
         Host host;
-        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        auto *editor = shownEditor(host, popover, nullptr);
         QVERIFY(editor);
         ZRCategoryLogCellView *cell = valueCell(editor, 0);
         const QString item = cell->categoryLabel->text();
@@ -360,11 +367,11 @@ private Q_SLOTS:
 
     void aFailedWriteIsShownInTheEditorAndPostsNothing()
     {
-        Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
         QVERIFY(QDir().mkpath(store().dataFilePath())); // a folder where the data file goes
-        std::unique_ptr<KWTPopover> popover(openEditor(host, nullptr));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        Host host;
+        std::unique_ptr<KWTPopover> popover;
+        auto *editor = shownEditor(host, popover, nullptr);
+        QVERIFY(editor);
         kavlo::test::PostRecorder posted;
         QSignalSpy finished(editor, &ZREntryViewController::saveFinished);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The data file could not be saved.*"));
@@ -590,9 +597,8 @@ private Q_SLOTS:
         const auto march = addSnapshot(2024, 3, 1340, 0, {{m_camera, 1250}, {m_lamp, 50}}, QStringLiteral("March"));
         QVERIFY(!store().saveData(false));
         Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        std::unique_ptr<KWTPopover> popover(openEditor(host, existing ? march : nullptr));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        auto *editor = shownEditor(host, popover, existing ? march : nullptr);
         QVERIFY(editor);
         typeValue(editor, 0, QStringLiteral("999"), Qt::Key_Return);
         editor->noteLabel->setText(QStringLiteral("given up"));
@@ -635,9 +641,9 @@ private Q_SLOTS:
     {
         const auto old = addSnapshot(2023, 3, 1000, 0, {{m_camera, 900}, {m_untracked, 60}}, QStringLiteral("Spring"));
         Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        std::unique_ptr<KWTPopover> popover(openEditor(host, old));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        auto *editor = shownEditor(host, popover, old);
+        QVERIFY(editor);
         QCOMPARE(editor->titleLabel->text(), QStringLiteral("EDIT"));
         QCOMPARE(editor->noteLabel->text(), QStringLiteral("Spring"));
         QCOMPARE(editor->chosenYear(), 2023);
@@ -676,9 +682,8 @@ private Q_SLOTS:
         const auto april = addSnapshot(2024, 4, 1330, 0, {{m_camera, 1240}, {m_lamp, 50}}, QStringLiteral("April"));
         QVERIFY(!store().saveData(false));
         Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        std::unique_ptr<KWTPopover> popover(openEditor(host, march));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        auto *editor = shownEditor(host, popover, march);
         QVERIFY(editor);
         typeValue(editor, 0, QStringLiteral("999"), Qt::Key_Return);
         editor->noteLabel->setText(QStringLiteral("Typed"));
@@ -730,9 +735,8 @@ private Q_SLOTS:
         QFETCH(int, year);
         const auto old = addSnapshot(year, 6, 1000, 0, {{m_camera, 950}, {m_lamp, 50}}, QStringLiteral("Old"));
         Host host;
-        QVERIFY(QTest::qWaitForWindowExposed(host.window.get()));
-        std::unique_ptr<KWTPopover> popover(openEditor(host, old));
-        auto *editor = qobject_cast<ZREntryViewController *>(popover->contentViewController());
+        std::unique_ptr<KWTPopover> popover;
+        auto *editor = shownEditor(host, popover, old);
         QVERIFY(editor);
         QCOMPARE(editor->yearTableView->selectedRow(), -1);
         typeValue(editor, 1, QStringLiteral("80"), Qt::Key_Return);
@@ -822,7 +826,7 @@ private Q_SLOTS:
     {
         addSnapshot(2024, 6, 1300, 0, {{m_camera, 1250}});
         Host host;
-        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard);
         QVERIFY(table);
 
         QVERIFY(!table->editButton->isEnabled());
@@ -870,7 +874,7 @@ private Q_SLOTS:
     {
         for (const ZRValueLogTableTraits &traits : {ZRValueLogTableTraits::dashboard, ZRValueLogTableTraits::valueLogScreen}) {
             Host host;
-            auto *table = shownTable(host, traits, QRect(20, 20, 600, 400));
+            auto *table = shownTable(host, traits);
             QVERIFY(table);
             QVERIFY(table->editButton->x() < table->addButton->x() && table->addButton->x() < table->deleteButton->x());
             QList<QWidget *> reached;
@@ -889,7 +893,7 @@ private Q_SLOTS:
         addSnapshot(2024, 5, 100, 0, {});
         addSnapshot(2024, 6, 200, 0, {});
         Host host;
-        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard);
         QVERIFY(table);
         const ZRM_ZRLogPtr may = store().appData->zrLogArray.at(1);
         QCOMPARE(may->month.toInt(), 5);
@@ -918,7 +922,7 @@ private Q_SLOTS:
         addSnapshot(2024, 6, 200, 0, {});
         addSnapshot(2024, 7, 300, 0, {});
         Host host;
-        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard);
         QVERIFY(table);
         table->KWTAskDeletePopover->setAnimates(false);
 
@@ -966,7 +970,7 @@ private Q_SLOTS:
         addSnapshot(2024, 6, 200, 0, {});
         addSnapshot(2024, 7, 300, 0, {});
         Host host;
-        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard, QRect(20, 20, 600, 400));
+        auto *table = shownTable(host, ZRValueLogTableTraits::dashboard);
         QVERIFY(table);
         table->KWTAskDeletePopover->setAnimates(false);
         host.window->activateWindow();
@@ -990,7 +994,7 @@ private Q_SLOTS:
     {
         addSnapshot(2024, 5, 100, 0, {});
         Host host;
-        auto *table = shownTable(host, ZRValueLogTableTraits::valueLogScreen, QRect(20, 20, 600, 400));
+        auto *table = shownTable(host, ZRValueLogTableTraits::valueLogScreen);
         QVERIFY(table);
         QVERIFY(QDir().mkpath(store().dataFilePath()));
         table->tableView->selectRowAlone(0);
