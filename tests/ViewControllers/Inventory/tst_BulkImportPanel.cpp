@@ -159,6 +159,13 @@ struct Panel
         folderToChoose = folder;
         QTest::mouseClick(vc.selectFolderButton, Qt::LeftButton);
     }
+    // Presses Import and waits until the import has ended and its message is shown; false when
+    // it never was.
+    [[nodiscard]] bool importUntilTold()
+    {
+        QTest::mouseClick(vc.importButton, Qt::LeftButton);
+        return kavlo::test::waitUntil([this] { return !vc.importIsRunning() && vc.messageLabel->isVisible(); });
+    }
     int rowOf(const QString &path) const
     {
         for (int i = 0; i < vc.imageArray->size(); ++i)
@@ -171,6 +178,12 @@ struct Panel
     {
         type(rowOf(photos.path("rooms/stool.png")), "Stool");
         type(rowOf(photos.path("armchair.jpg")), "Chair");
+    }
+    // Chooses the folder of `photos` and names the stool and the armchair.
+    void chooseStoolAndChair(const PhotoFolder &photos)
+    {
+        chooseFolder(photos.dir.path());
+        nameStoolAndChair(photos);
     }
     // Whether every row has its preview.
     bool previewsRead() const
@@ -727,8 +740,7 @@ void TestBulkImportPanel::photosThatAreNoFilesAreNamedAndTheImportEnds()
     QVERIFY(::mkfifo(QFile::encodeName(photos.path("rooms/stool.png")).constData(), 0600) == 0);
 
     kavlo::test::PostRecorder posts;
-    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+    QVERIFY(panel.importUntilTold());
     const QString message = panel.vc.messageLabel->text();
     QVERIFY2(message.contains("2 photos could not be copied") && message.contains("\"rooms/stool.png\" could not be read")
                  && message.contains("\"rooms/zero.jpg\" could not be read"),
@@ -745,14 +757,12 @@ void TestBulkImportPanel::noPhotoCopiedClaimsNoneImported()
     PhotoFolder photos;
     Store store;
     Panel panel(store.data);
-    panel.chooseFolder(photos.dir.path());
-    panel.nameStoolAndChair(photos);
+    panel.chooseStoolAndChair(photos);
     QVERIFY(QFile::remove(photos.path("rooms/stool.png")));
     QVERIFY(QFile::remove(photos.path("armchair.jpg")));
 
     kavlo::test::PostRecorder posts;
-    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+    QVERIFY(panel.importUntilTold());
     const QString message = panel.vc.messageLabel->text();
     QVERIFY2(message.contains("2 photos could not be copied"), qPrintable(message));
     // Each photo is named: the rows show no file names, so only the message tells which they are.
@@ -772,12 +782,10 @@ void TestBulkImportPanel::photosWhoseCopyCouldNotBeWrittenAreNamed()
     PhotoFolder photos;
     Store store;
     Panel panel(store.data);
-    panel.chooseFolder(photos.dir.path());
-    panel.nameStoolAndChair(photos);
+    panel.chooseStoolAndChair(photos);
     {
         const FileSizeLimit limit(1); // no copy fits
-        QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-        KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+        QVERIFY(panel.importUntilTold());
     }
     QString message = panel.vc.messageLabel->text();
     if (!message.contains("could not be copied")) {
@@ -810,8 +818,7 @@ void TestBulkImportPanel::photosOfOneNameInTwoFoldersAreEachNamedAndCounted()
         row->inventoryName = "Shelf";
     QVERIFY(QDir(photos.path()).removeRecursively());
 
-    QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
-    KAVLO_TRY_VERIFY(!panel.vc.importIsRunning() && panel.vc.messageLabel->isVisible());
+    QVERIFY(panel.importUntilTold());
     const QString message = panel.vc.messageLabel->text();
     QVERIFY2(message.contains("11 photos could not be copied"), qPrintable(message));
     QVERIFY2(message.contains("\"2023/IMG_0001.jpg\" could not be read")
@@ -921,8 +928,7 @@ void TestBulkImportPanel::theDataSetIsNeitherReplacedNorEmptiedUnderAnImport()
     PhotoFolder photos;
     Store store;
     Panel panel(store.data);
-    panel.chooseFolder(photos.dir.path());
-    panel.nameStoolAndChair(photos);
+    panel.chooseStoolAndChair(photos);
 
     kavlo::test::PostRecorder posts;
     QTest::mouseClick(panel.vc.importButton, Qt::LeftButton);
