@@ -11,6 +11,7 @@
 #include "BenchTiming.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRMainThread.h"
+#include "PrivateHome.h"
 #include "Sync/QVBonjourServer.h"
 
 #include <QApplication>
@@ -102,13 +103,7 @@ int main(int argc, char **argv)
     zrdate::keepLocalZoneLoaded();
     QTemporaryDir privateHome;
     home = &privateHome;
-    const QByteArray path = privateHome.path().toUtf8();
-    qputenv("HOME", path);
-    qputenv("XDG_CONFIG_HOME", path + "/.config");
-    qputenv("XDG_DATA_HOME", path + "/.local/share");
-    qputenv("XDG_CACHE_HOME", path + "/.cache");
-    qputenv("XDG_STATE_HOME", path + "/.local/state");
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    kavlo::useHomeFolder(privateHome.path().toUtf8());
     return runBenchmarksIn<QApplication>(argc, argv, [] {
         QCoreApplication::setOrganizationName(QStringLiteral("KavloBench"));
         QCoreApplication::setApplicationName(QStringLiteral("KavloBench"));
