@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,11 +65,10 @@ bool processEventsUntil(Done done)
 void BM_StartUp(benchmark::State &state)
 {
     const QString folder = dataFolderOf(static_cast<int>(state.range(0)));
-    double least = -1;
+    LeastTime least;
     for (auto _ : state) {
         auto store = std::make_unique<ZRData>(folder);
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         auto delegate = std::make_unique<AppDelegate>(*store);
         delegate->applicationWillFinishLaunching();
         delegate->applicationDidFinishLaunching();
@@ -79,9 +77,7 @@ void BM_StartUp(benchmark::State &state)
         // What the load posted: the screens' reloads and the first painting.
         QApplication::processEvents();
         QApplication::processEvents();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        keepLeast(least, seconds);
-        state.SetIterationTime(seconds);
+        least.keepIterationTime(state, watch.seconds());
         if (store->loadFailure() || store->appData->assetscat.size() != state.range(0))
             state.SkipWithError("the data set was not read whole");
         state.PauseTiming();
@@ -91,7 +87,7 @@ void BM_StartUp(benchmark::State &state)
         store.reset();
         state.ResumeTiming();
     }
-    state.counters["least_ms"] = least * 1000;
+    state.counters["least_ms"] = least.ms();
 }
 BENCHMARK(BM_StartUp)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
