@@ -196,11 +196,12 @@ inline void loadValueHistory(ZRData &store)
     store.sortZRArray(store.appData->zrLogArray);
 }
 
-// A store over a temporary data folder of its own, holding `itemCount` items and
-// `snapshotCount` snapshots of makeBenchModel.
+// A store over a temporary data folder of its own: with no data set yet, or holding `itemCount`
+// items and `snapshotCount` snapshots of makeBenchModel.
 struct BenchFolderStore
 {
-    BenchFolderStore(int itemCount, int snapshotCount) : store(folder.path())
+    BenchFolderStore() : store(folder.path()) {}
+    BenchFolderStore(int itemCount, int snapshotCount) : BenchFolderStore()
     {
         store.appData = makeBenchModel(itemCount, snapshotCount, store.dataFolder());
     }

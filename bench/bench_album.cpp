@@ -14,10 +14,8 @@
 #include "Views/ZRAnimation.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
@@ -26,11 +24,10 @@
 
 namespace {
 
-struct BenchAlbum
+struct BenchAlbum : BenchFolderStore
 {
-    explicit BenchAlbum(int documents) : store(folder.path())
+    explicit BenchAlbum(int documents) : BenchFolderStore(documents, 0)
     {
-        store.appData = makeBenchModel(documents, 0, store.dataFolder());
         std::mt19937 random(11);
         for (auto &document : store.appData->documents) {
             const int n = static_cast<int>(random() % 100000);
@@ -45,9 +42,6 @@ struct BenchAlbum
                 store.appData->assetscat[i]->roomID = QStringLiteral("gone-%1").arg(i % 3);
         }
     }
-
-    QTemporaryDir folder;
-    ZRData store;
 };
 
 // Arguments: documents, grouping (0 none, 1 location, 2 category, 3 collection), sort (0 none,
@@ -133,22 +127,19 @@ void BM_AlbumScreenOpen(benchmark::State &state)
 {
     BenchAlbum bench(static_cast<int>(state.range(0)));
     const ScreenOptions options(static_cast<int>(state.range(1)));
-    double best = -1;
+    LeastTime best;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         AlbumViewController album(bench.store);
         album.resize(1280, 820);
         album.show();
         drawn(album);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        keepLeast(best, seconds);
+        best.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
         letPreviewsFinish();
         state.ResumeTiming();
     }
-    state.counters["open_ms"] = best * 1e3;
+    state.counters["open_ms"] = best.ms();
 }
 BENCHMARK(BM_AlbumScreenOpen)
     ->ArgNames({"documents", "options"})
@@ -177,35 +168,32 @@ void BM_AlbumScreenSave(benchmark::State &state)
     for (int i = 0; i < state.range(2); ++i)
         album.slideForDocument(documents.at(i * (documents.size() / state.range(2)))->ID);
     letPreviewsFinish();
-    double bestShown = -1;
-    double bestHidden = -1;
-    double bestShow = -1;
+    LeastTime bestShown;
+    LeastTime bestHidden;
+    LeastTime bestShow;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         drawn(album);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        keepLeast(bestShown, seconds);
+        bestShown.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
         letPreviewsFinish();
         album.hide();
-        timer.restart();
+        watch.restart();
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        keepLeast(bestHidden, double(timer.nsecsElapsed()) / 1e9);
-        timer.restart();
+        bestHidden.keep(watch.seconds());
+        watch.restart();
         album.show();
         drawn(album);
-        keepLeast(bestShow, double(timer.nsecsElapsed()) / 1e9);
+        bestShow.keep(watch.seconds());
         letPreviewsFinish();
         state.ResumeTiming();
     }
     if (album.sections().totalItems() != state.range(0))
         state.SkipWithError("the screen does not show every document");
-    state.counters["shown_ms"] = bestShown * 1e3;
-    state.counters["hidden_ms"] = bestHidden * 1e3;
-    state.counters["show_ms"] = bestShow * 1e3;
+    state.counters["shown_ms"] = bestShown.ms();
+    state.counters["hidden_ms"] = bestHidden.ms();
+    state.counters["show_ms"] = bestShow.ms();
 }
 BENCHMARK(BM_AlbumScreenSave)
     ->ArgNames({"documents", "options", "slides"})

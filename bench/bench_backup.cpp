@@ -11,11 +11,12 @@
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
+#include "BenchShared.h"
+#include "BenchTiming.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -159,12 +160,6 @@ struct Folder
     }
 };
 
-Folder &folder()
-{
-    static Folder instance;
-    return instance;
-}
-
 struct Run
 {
     double cpu = -1;
@@ -181,8 +176,7 @@ Run zipRun(const QString &zip, const QString &archive, const QStringList &files)
         (file.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? photos : others) << file;
     const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
     const double selfBefore = cpuSeconds(RUSAGE_SELF);
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch watch;
     for (const auto &[level, part] : {std::pair{QStringLiteral("-9"), others}, std::pair{QStringLiteral("-0"), photos}}) {
         if (part.isEmpty())
             continue;
@@ -194,7 +188,7 @@ Run zipRun(const QString &zip, const QString &archive, const QStringList &files)
     if (!fsyncFile(archive))
         return {};
     Run run;
-    run.wall = double(timer.nsecsElapsed()) / 1e9;
+    run.wall = watch.seconds();
     run.cpu = cpuSeconds(RUSAGE_CHILDREN) - childrenBefore + cpuSeconds(RUSAGE_SELF) - selfBefore;
     return run;
 }
@@ -206,7 +200,7 @@ void BM_BackupAgainstZip9(benchmark::State &state)
         state.SkipWithError("zip is not installed (scripts/setup.sh installs it)");
         return;
     }
-    Folder &f = folder();
+    Folder &f = sharedDataSet<Folder>();
     const QString ours = f.root.filePath(QStringLiteral("backup.zip"));
     const QString theirs = f.root.filePath(QStringLiteral("zip9.zip"));
     Run best;
@@ -216,13 +210,12 @@ void BM_BackupAgainstZip9(benchmark::State &state)
     for (auto _ : state) {
         QFile::remove(ours);
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         if (auto failure = f.store->backupToFilePath(ours)) {
             state.SkipWithError(qPrintable(*failure));
             return;
         }
-        const Run run{cpuSeconds(RUSAGE_SELF) - cpuBefore, double(timer.nsecsElapsed()) / 1e9};
+        const Run run{cpuSeconds(RUSAGE_SELF) - cpuBefore, watch.seconds()};
         state.SetIterationTime(run.cpu);
         state.PauseTiming();
         oursSize = QFileInfo(ours).size();
@@ -253,7 +246,7 @@ BENCHMARK(BM_BackupAgainstZip9)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 void BM_RestoreOfThatBackup(benchmark::State &state)
 {
-    Folder &f = folder();
+    Folder &f = sharedDataSet<Folder>();
     const QString archive = f.root.filePath(QStringLiteral("restore-source.zip"));
     if (f.store->backupToFilePath(archive)) {
         state.SkipWithError("the backup failed");

@@ -5,6 +5,7 @@
 // its result; the counter "until_result_ms" is the whole wait for the result.
 
 #include "BenchMain.h"
+#include "BenchShared.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
@@ -48,11 +49,7 @@ struct BigPhoto
     QString path;
 };
 
-const QString &bigPhoto()
-{
-    static BigPhoto shared;
-    return shared.path;
-}
+const QString &bigPhoto() { return sharedDataSet<BigPhoto>().path; }
 
 struct Timing
 {

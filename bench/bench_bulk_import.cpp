@@ -3,6 +3,7 @@
 // preview, read on a worker meanwhile (BM_ChooseFolderAllPreviews). And its item picker opened
 // over 10,000 pictured items (BM_OpenItemPicker), on the GUI thread: about one frame (16 ms).
 
+#include "BenchShared.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
@@ -15,9 +16,9 @@
 #include "BenchMain.h"
 #include "BenchPhotos.h"
 #include "BenchPicturedItems.h"
+#include "BenchTiming.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -38,12 +39,6 @@ struct Photos
     QTemporaryDir folder;
 };
 
-Photos &photos()
-{
-    static Photos shared;
-    return shared;
-}
-
 bool previewsRead(const BulkImportPanelVC &panel)
 {
     return panel.imageArray && std::all_of(panel.imageArray->cbegin(), panel.imageArray->cend(),
@@ -58,7 +53,7 @@ void BM_ChooseFolder(benchmark::State &state)
         state.PauseTiming();
         auto panel = std::make_unique<BulkImportPanelVC>(store);
         state.ResumeTiming();
-        panel->loadImportFolder(photos().folder.path());
+        panel->loadImportFolder(sharedDataSet<Photos>().folder.path());
         state.PauseTiming();
         panel.reset(); // closed with its previews still being read
         state.ResumeTiming();
@@ -72,7 +67,7 @@ void BM_ChooseFolderAllPreviews(benchmark::State &state)
     ZRData store(data.path());
     for (auto _ : state) {
         BulkImportPanelVC panel(store);
-        panel.loadImportFolder(photos().folder.path());
+        panel.loadImportFolder(sharedDataSet<Photos>().folder.path());
         while (!previewsRead(panel))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
@@ -99,11 +94,10 @@ void BM_OpenItemPicker(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         row->selectInventoryItemButton->click();
         QApplication::processEvents();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(watch.seconds());
         auto *picker = panel.KWTSelectColumnPopover
                            ? qobject_cast<GenericSelectionVC *>(panel.KWTSelectColumnPopover->contentViewController())
                            : nullptr;

@@ -6,6 +6,8 @@
 //                                         timing a start of the program from outside
 
 #include "BenchDataSet.h"
+#include "BenchMain.h"
+#include "BenchShared.h"
 #include "BenchTiming.h"
 #include "Model/ZRClock.h"
 #include "Model/ZRDashboardRules.h"
@@ -20,7 +22,6 @@
 #include "Views/ZRColorUtilities.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
@@ -66,27 +67,16 @@ void loadDashboardData(ZRData &store)
         model.assetscat[i]->purchaseTS = base.addMonths(-24).addDays(i % 30);
 }
 
-struct BenchStore
+struct BenchStore : BenchFolderStore
 {
-    BenchStore() : store(folder.path())
-    {
-        loadDashboardData(store);
-    }
-    QTemporaryDir folder;
-    ZRData store;
+    BenchStore() { loadDashboardData(store); }
 };
-
-BenchStore &bench()
-{
-    static BenchStore shared;
-    return shared;
-}
 
 // The widget-free rules behind the first showing, one by one: 0 total, 1 warranties, 2 event
 // order, 3 loans.
 void BM_DashboardRules(benchmark::State &state)
 {
-    ZRData &store = bench().store;
+    ZRData &store = sharedDataSet<BenchStore>().store;
     const int part = int(state.range(0));
     for (auto _ : state) {
         switch (part) {
@@ -112,7 +102,7 @@ BENCHMARK(BM_DashboardRules)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // showing).
 void BM_DashboardBuild(benchmark::State &state)
 {
-    ZRData &store = bench().store;
+    ZRData &store = sharedDataSet<BenchStore>().store;
     for (auto _ : state) {
         DashboardController2 dashboard(store);
         dashboard.resize(1330, 860);
@@ -124,7 +114,7 @@ BENCHMARK(BM_DashboardBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 // The same, then drawn once.
 void BM_DashboardFirstShow(benchmark::State &state)
 {
-    ZRData &store = bench().store;
+    ZRData &store = sharedDataSet<BenchStore>().store;
     for (auto _ : state) {
         DashboardController2 dashboard(store);
         dashboard.resize(1330, 860);
@@ -145,7 +135,7 @@ void BM_ValueLogScreenFirstShow(benchmark::State &state)
         store.appData = makeBenchModel(100, int(state.range(0)), store.dataFolder());
         store.sortZRArray(store.appData->zrLogArray);
     }
-    double bestReload = -1;
+    LeastTime bestReload;
     for (auto _ : state) {
         TableBaseViewController screen(store);
         screen.resize(600, 860);
@@ -153,16 +143,13 @@ void BM_ValueLogScreenFirstShow(benchmark::State &state)
         const QPixmap drawn = screen.grab();
         benchmark::DoNotOptimize(drawn.cacheKey());
         state.PauseTiming();
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         benchmark::DoNotOptimize(screen.grab().cacheKey());
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (bestReload < 0 || seconds < bestReload)
-            bestReload = seconds;
+        bestReload.keep(watch.seconds());
         state.ResumeTiming();
     }
-    state.counters["reload_ms"] = bestReload * 1e3;
+    state.counters["reload_ms"] = bestReload.ms();
 }
 BENCHMARK(BM_ValueLogScreenFirstShow)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -192,39 +179,31 @@ void BM_PieAgainstOneRingFill(benchmark::State &state)
     ring.addEllipse(centre, r, r);
     ring.addEllipse(centre, inner, inner);
 
-    double best = -1;
-    double bestRing = -1;
-    double bestAgain = -1;
+    LeastTime best;
+    LeastTime bestRing;
+    LeastTime bestAgain;
     for (auto _ : state) {
         pie.setStartAngle(pie.startAngle() + 0.01);
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         pie.render(&image);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
+        best.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
-        timer.restart();
+        watch.restart();
         pie.render(&image);
-        const double againSeconds = double(timer.nsecsElapsed()) / 1e9;
-        if (bestAgain < 0 || againSeconds < bestAgain)
-            bestAgain = againSeconds;
-        timer.restart();
+        bestAgain.keep(watch.seconds());
+        watch.restart();
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.fillPath(ring, QColor(Qt::darkCyan));
         }
-        const double ringSeconds = double(timer.nsecsElapsed()) / 1e9;
+        bestRing.keep(watch.seconds());
         state.ResumeTiming();
-        if (best < 0 || seconds < best)
-            best = seconds;
-        if (bestRing < 0 || ringSeconds < bestRing)
-            bestRing = ringSeconds;
     }
-    state.counters["pie_ms"] = best * 1e3;
-    state.counters["ring_ms"] = bestRing * 1e3;
-    state.counters["ratio"] = best / bestRing;
-    state.counters["again_ms"] = bestAgain * 1e3;
+    state.counters["pie_ms"] = best.ms();
+    state.counters["ring_ms"] = bestRing.ms();
+    state.counters["ratio"] = best.seconds() / bestRing.seconds();
+    state.counters["again_ms"] = bestAgain.ms();
 }
 BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -238,19 +217,18 @@ BENCHMARK(BM_PieAgainstOneRingFill)->Arg(10000)->Arg(100000)->UseManualTime()->U
 // the pie did before.
 void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
 {
-    QTemporaryDir folder;
-    ZRData store(folder.path());
-    store.appData = makeBenchModel(int(state.range(0)), 1, store.dataFolder());
+    BenchFolderStore data(int(state.range(0)), 1);
+    ZRData &store = data.store;
     store.sortZRArray(store.appData->zrLogArray);
     BigPieChartViewController pie(store);
     pie.hostViewA->resize(410, 280);
     QImage image(pie.hostViewA->size(), QImage::Format_ARGB32_Premultiplied);
     const QStringList &colours = zrpie::multicolorTable();
     const QLocale locale;
-    double best = -1;
-    double bestPlain = -1;
-    double bestLabels = -1;
-    double bestAllLabels = -1;
+    LeastTime best;
+    LeastTime bestPlain;
+    LeastTime bestLabels;
+    LeastTime bestAllLabels;
     // The slices the plain way, with every label text made when `labels` is set.
     const auto plainSlices = [&](bool labels) {
         QHash<QString, std::pair<qsizetype, QV_InventoryItemPtr>> byID;
@@ -272,31 +250,28 @@ void BM_PieRebuildAgainstPlainSlices(benchmark::State &state)
         benchmark::DoNotOptimize(names.size());
     };
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         pie.ensureUpToDate(); // as its showing does
         benchmark::DoNotOptimize(pie.hostViewA->slices().size());
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        keepLeast(best, seconds);
+        best.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
-        timer.restart();
+        watch.restart();
         pie.hostViewA->render(&image);
-        keepLeast(bestLabels, double(timer.nsecsElapsed()) / 1e9);
-        timer.restart();
+        bestLabels.keep(watch.seconds());
+        watch.restart();
         plainSlices(false);
-        keepLeast(bestPlain, double(timer.nsecsElapsed()) / 1e9);
-        timer.restart();
+        bestPlain.keep(watch.seconds());
+        watch.restart();
         plainSlices(true);
-        keepLeast(bestAllLabels, double(timer.nsecsElapsed()) / 1e9);
+        bestAllLabels.keep(watch.seconds());
         state.ResumeTiming();
     }
-    state.counters["pie_ms"] = best * 1e3;
-    state.counters["plain_ms"] = bestPlain * 1e3;
-    state.counters["ratio"] = best / bestPlain;
-    state.counters["draw_ms"] = bestLabels * 1e3;
-    state.counters["all_labels_ms"] = bestAllLabels * 1e3;
+    state.counters["pie_ms"] = best.ms();
+    state.counters["plain_ms"] = bestPlain.ms();
+    state.counters["ratio"] = best.seconds() / bestPlain.seconds();
+    state.counters["draw_ms"] = bestLabels.ms();
+    state.counters["all_labels_ms"] = bestAllLabels.ms();
 }
 BENCHMARK(BM_PieRebuildAgainstPlainSlices)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -317,42 +292,39 @@ void BM_HiddenDashboardRefetch(benchmark::State &state)
     dashboard.show();
     benchmark::DoNotOptimize(dashboard.grab().cacheKey());
     dashboard.hide();
-    double bestHidden = -1;
-    double bestRemade = -1;
-    double bestLists = -1;
-    double bestLine = -1;
-    double bestShow = -1;
+    LeastTime bestHidden;
+    LeastTime bestRemade;
+    LeastTime bestLists;
+    LeastTime bestLine;
+    LeastTime bestShow;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        keepLeast(bestHidden, seconds);
+        bestHidden.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
-        timer.restart();
+        watch.restart();
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
         dashboard.bigPieChartViewController->ensureUpToDate();
-        keepLeast(bestRemade, double(timer.nsecsElapsed()) / 1e9);
-        timer.restart();
+        bestRemade.keep(watch.seconds());
+        watch.restart();
         dashboard.zrDataReFetchedHandler();
-        keepLeast(bestLists, double(timer.nsecsElapsed()) / 1e9);
-        timer.restart();
+        bestLists.keep(watch.seconds());
+        watch.restart();
         dashboard.lineChartVC->zrDataReFetchedHandler();
-        keepLeast(bestLine, double(timer.nsecsElapsed()) / 1e9);
+        bestLine.keep(watch.seconds());
         ZRNotificationCenter::postNotification(ZRNotification::dataReFetched);
-        timer.restart();
+        watch.restart();
         dashboard.show();
-        keepLeast(bestShow, double(timer.nsecsElapsed()) / 1e9);
+        bestShow.keep(watch.seconds());
         dashboard.hide();
         state.ResumeTiming();
     }
-    state.counters["hidden_ms"] = bestHidden * 1e3;
-    state.counters["remade_ms"] = bestRemade * 1e3;
-    state.counters["ratio"] = bestHidden / bestRemade;
-    state.counters["lists_ms"] = bestLists * 1e3;
-    state.counters["line_ms"] = bestLine * 1e3;
-    state.counters["show_ms"] = bestShow * 1e3;
+    state.counters["hidden_ms"] = bestHidden.ms();
+    state.counters["remade_ms"] = bestRemade.ms();
+    state.counters["ratio"] = bestHidden.seconds() / bestRemade.seconds();
+    state.counters["lists_ms"] = bestLists.ms();
+    state.counters["line_ms"] = bestLine.ms();
+    state.counters["show_ms"] = bestShow.ms();
 }
 BENCHMARK(BM_HiddenDashboardRefetch)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -376,11 +348,5 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return writeData(QString::fromLocal8Bit(argv[2]));
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ZRAnimation::setInstant(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksIn<QApplication>(argc, argv, [] { ZRAnimation::setInstant(true); });
 }

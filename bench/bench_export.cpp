@@ -5,9 +5,9 @@
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
+#include "BenchTiming.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -40,19 +40,17 @@ void BM_CsvExportAgainstLineByLine(benchmark::State &state)
     for (QByteArray &line : lines)
         line += '\n';
 
-    double best = -1;
-    double bestLines = -1;
+    LeastTime best;
+    LeastTime bestLines;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         if (!store.exportToCSV(ours, &error)) {
             state.SkipWithError(qPrintable(error));
             return;
         }
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
+        best.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
-        timer.restart();
+        watch.restart();
         QSaveFile file(theirs);
         if (!file.open(QIODevice::WriteOnly)) {
             state.SkipWithError("the yardstick's file could not be opened");
@@ -64,20 +62,16 @@ void BM_CsvExportAgainstLineByLine(benchmark::State &state)
             state.SkipWithError("the yardstick's file could not be written");
             return;
         }
-        const double lineSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        bestLines.keep(watch.seconds());
         state.ResumeTiming();
-        if (best < 0 || seconds < best)
-            best = seconds;
-        if (bestLines < 0 || lineSeconds < bestLines)
-            bestLines = lineSeconds;
     }
     if (readAll(ours) != readAll(theirs)) {
         state.SkipWithError("the yardstick wrote other bytes");
         return;
     }
-    state.counters["export_ms"] = best * 1e3;
-    state.counters["lines_ms"] = bestLines * 1e3;
-    state.counters["ratio"] = best / bestLines;
+    state.counters["export_ms"] = best.ms();
+    state.counters["lines_ms"] = bestLines.ms();
+    state.counters["ratio"] = best.seconds() / bestLines.seconds();
     state.counters["MB"] = static_cast<double>(QFileInfo(ours).size()) / 1e6;
 }
 BENCHMARK(BM_CsvExportAgainstLineByLine)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -3,12 +3,12 @@
 // selection must not hold the screen for seconds. Argument: the size of each text in KB.
 
 #include "BenchMain.h"
+#include "BenchTiming.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -43,11 +43,10 @@ void BM_SelectItemWithLongTexts(benchmark::State &state)
     for (auto _ : state) {
         screen.itemDetails->setSelectedItems({shortTexts});
         QApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         screen.itemDetails->setSelectedItems({longTexts});
         QApplication::processEvents();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(watch.seconds());
     }
 }
 BENCHMARK(BM_SelectItemWithLongTexts)->Arg(100)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,6 +5,7 @@
 
 #include "BenchMain.h"
 #include "BenchPickerSearch.h"
+#include "BenchTiming.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/ItemFilter.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
@@ -12,7 +13,6 @@
 #include "Views/KWTPopover.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -53,11 +53,10 @@ void BM_OpenTagPicker(benchmark::State &state)
 {
     Screen screen(int(state.range(0)));
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         screen.box->didClickOnToken(screen.box->filterTokenField);
         QApplication::processEvents();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(watch.seconds());
         screen.box->didClickOnToken(screen.box->filterTokenField); // closes it
         QApplication::processEvents();
     }

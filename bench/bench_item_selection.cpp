@@ -12,7 +12,6 @@
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -27,21 +26,18 @@ void BM_SelectNextItem(benchmark::State &state)
     screen.show();
     QApplication::processEvents();
     int row = 0;
-    double least = -1;
+    LeastTime least;
     for (auto _ : state) {
         // Rows further down, so that each selection is of another item and its own records.
         row = (row + 37) % count;
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         screen.tableViewA->selectRowAlone(row);
         QApplication::processEvents();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        keepLeast(least, seconds);
-        state.SetIterationTime(seconds);
+        least.keepIterationTime(state, watch.seconds());
         if (!screen.selectedInventoryItem)
             state.SkipWithError("no item was selected");
     }
-    state.counters["least_ms"] = least * 1000;
+    state.counters["least_ms"] = least.ms();
 }
 BENCHMARK(BM_SelectNextItem)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -7,18 +7,16 @@
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRStringUtilities.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
 namespace {
 
-struct BenchTabs
+struct BenchTabs : BenchFolderStore
 {
-    explicit BenchTabs(int count) : store(folder.path()), rows(store)
+    explicit BenchTabs(int count) : BenchFolderStore(count, 0), rows(store)
     {
-        store.appData = makeBenchModel(count, 0, store.dataFolder());
         auto &model = *store.appData;
         const QDateTime start(QDate(2020, 1, 1), QTime(12, 0));
         for (int i = 0; i < count; ++i) {
@@ -54,8 +52,6 @@ struct BenchTabs
             model.documents[i]->dateAdded = start.addSecs((i * 7793) % (count * 60));
         }
     }
-    QTemporaryDir folder;
-    ZRData store;
     ZRItemTabRows rows;
 };
 

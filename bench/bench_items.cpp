@@ -3,11 +3,10 @@
 // at most; the first keystroke at 100,000 items has 50 ms.
 
 #include "BenchDataSet.h"
+#include "BenchTiming.h"
 #include "Model/ZRItemRowSource.h"
 
-#include <QElapsedTimer>
 #include <QThread>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,11 +16,10 @@ namespace {
 
 constexpr int kItems = 10000;
 
-struct BenchItems
+struct BenchItems : BenchFolderStore
 {
-    explicit BenchItems(int count = kItems) : store(folder.path()), rows(store)
+    explicit BenchItems(int count = kItems) : BenchFolderStore(count, 0), rows(store)
     {
-        store.appData = makeBenchModel(count, 0, store.dataFolder());
         // Names that do not already stand in order, with accents and mixed case.
         std::mt19937 random(7);
         for (auto &item : store.appData->assetscat) {
@@ -34,8 +32,6 @@ struct BenchItems
 
     void shuffle() { store.appData->assetscat = ZRRecordList<QV_InventoryItem>(shuffled); }
 
-    QTemporaryDir folder;
-    ZRData store;
     ZRItemRowSource rows;
     QList<QV_InventoryItemPtr> shuffled;
 };
@@ -71,10 +67,9 @@ void BM_FirstBuild(benchmark::State &state)
         BenchItems bench;
         bench.rows.sortInventoryBy = static_cast<int>(state.range(0));
         bench.shuffle();
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         benchmark::DoNotOptimize(bench.rows.rebuild());
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(watch.seconds());
     }
 }
 BENCHMARK(BM_FirstBuild)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -96,7 +91,7 @@ BENCHMARK(BM_ReloadSorted)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 void firstKeystroke(benchmark::State &state, int pauseMs)
 {
     BenchItems bench(static_cast<int>(state.range(0)));
-    double best = -1;
+    LeastTime best;
     for (auto _ : state) {
         ZRItemRowSource rows(bench.store);
         bench.shuffle();
@@ -104,15 +99,11 @@ void firstKeystroke(benchmark::State &state, int pauseMs)
         if (pauseMs > 0)
             QThread::msleep(static_cast<unsigned long>(pauseMs));
         rows.incSearchText = QStringLiteral("l");
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         benchmark::DoNotOptimize(rows.rebuild());
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        if (best < 0 || seconds < best)
-            best = seconds;
+        best.keepIterationTime(state, watch.seconds());
     }
-    state.counters["min_ms"] = best * 1e3;
+    state.counters["min_ms"] = best.ms();
 }
 
 // Typing starts half a second after the screen is filled.

@@ -5,6 +5,7 @@
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
+#include "BenchShared.h"
 #include "Model/ZRLineChartData.h"
 #include "ViewControllers/Charts/LineChartViewController.h"
 #include "Views/ZRAnimation.h"
@@ -16,27 +17,19 @@
 
 namespace {
 
-struct BenchStore
+struct BenchStore : BenchFolderStore
 {
-    BenchStore() : store(folder.path())
+    BenchStore()
     {
         loadValueHistory(store);
         store.selectedTagIDs = {store.appData->tags[0]->ID, store.appData->tags[1]->ID};
     }
-    QTemporaryDir folder;
-    ZRData store;
 };
-
-BenchStore &bench()
-{
-    static BenchStore shared;
-    return shared;
-}
 
 // The points of the type and every plot's values from them, as the chart hands them over.
 void BM_LineChartSeries(benchmark::State &state)
 {
-    ZRData &store = bench().store;
+    ZRData &store = sharedDataSet<BenchStore>().store;
     zrlinechart::ChartTypeSettings settings;
     settings.chartType = static_cast<int>(state.range(0));
     settings.assetCategoryID = store.appData->assetscat.last()->ID;
@@ -57,20 +50,17 @@ BENCHMARK(BM_LineChartSeries)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The all-items chart of `state.range(0)` monthly value records (ten items each), all months in
 // sight: too many points for symbols, so the clicked point's symbol is the only one drawn.
-struct ShownChart
+struct ShownChart : BenchFolderStore
 {
-    explicit ShownChart(int records) : store(folder.path())
+    explicit ShownChart(int records) : BenchFolderStore(10, records)
     {
         QSettings().clear();
-        store.appData = makeBenchModel(10, records, store.dataFolder());
         store.sortZRArray(store.appData->zrLogArray);
         chart = std::make_unique<LineChartViewController>(store);
         chart->resize(420, 330);
         chart->show();
         chart->refreshView();
     }
-    QTemporaryDir folder;
-    ZRData store;
     std::unique_ptr<LineChartViewController> chart;
 };
 

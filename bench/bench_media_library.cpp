@@ -2,6 +2,7 @@
 // for a page of tiles on the main thread, which must take far less than a frame (16 ms) because
 // nothing is decoded there; listing the folder and reading each thumbnail run on workers.
 
+#include "BenchShared.h"
 #include "ViewControllers/Documents/ZRMediaLibraryView.h"
 
 #include "BenchMain.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -32,16 +32,10 @@ struct Pictures
     QStringList files;
 };
 
-Pictures &pictures()
-{
-    static Pictures shared;
-    return shared;
-}
-
 void BM_ListFolder(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(BulkImportFiles::imageFilesInFolder(pictures().folder.path()));
+        benchmark::DoNotOptimize(BulkImportFiles::imageFilesInFolder(sharedDataSet<Pictures>().folder.path()));
 }
 BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
 
@@ -49,7 +43,7 @@ BENCHMARK(BM_ListFolder)->Unit(benchmark::kMillisecond);
 void BM_ScrollPage(benchmark::State &state)
 {
     ZRMediaLibraryModel model;
-    model.setFiles(pictures().files);
+    model.setFiles(sharedDataSet<Pictures>().files);
     int first = 0;
     for (auto _ : state) {
         for (int row = first; row < first + kTilesPerPage; ++row)
@@ -63,7 +57,7 @@ BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
 void BM_ReadThumbnail(benchmark::State &state)
 {
     ZRMediaLibraryModel model;
-    model.setFiles(pictures().files);
+    model.setFiles(sharedDataSet<Pictures>().files);
     int row = 0;
     for (auto _ : state) {
         const QModelIndex tile = model.index(row++ % kPhotos);

@@ -4,6 +4,7 @@
 // that holds a value for most items.
 
 #include "BenchDataSet.h"
+#include "BenchShared.h"
 #include "Model/ZROrganiserRows.h"
 
 #include <QTemporaryDir>
@@ -42,15 +43,9 @@ struct BenchOrganisers : BenchFolderStore
     }
 };
 
-BenchOrganisers &data()
-{
-    static BenchOrganisers organisers;
-    return organisers;
-}
-
 void BM_CollectionValues(benchmark::State &state)
 {
-    const ZRM_Model *model = data().store.appData.get();
+    const ZRM_Model *model = sharedDataSet<BenchOrganisers>().store.appData.get();
     for (auto _ : state)
         benchmark::DoNotOptimize(zrorganiser::valuesByRecord(model, &QV_InventoryItem::collectionID));
 }
@@ -58,7 +53,7 @@ BENCHMARK(BM_CollectionValues)->Unit(benchmark::kMillisecond);
 
 void BM_LocationValues(benchmark::State &state)
 {
-    const ZRM_Model *model = data().store.appData.get();
+    const ZRM_Model *model = sharedDataSet<BenchOrganisers>().store.appData.get();
     for (auto _ : state)
         benchmark::DoNotOptimize(zrorganiser::valuesByRecord(model, &QV_InventoryItem::locationID));
 }

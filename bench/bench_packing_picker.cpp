@@ -5,6 +5,7 @@
 #include "BenchMain.h"
 #include "BenchPickerSearch.h"
 #include "BenchPicturedItems.h"
+#include "BenchTiming.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
 #include "ViewControllers/Organisers/PackingViewController.h"
@@ -12,7 +13,6 @@
 #include "Views/KWTPopover.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -53,11 +53,10 @@ void BM_OpenPackingItemPicker(benchmark::State &state)
 {
     Screen shown;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         shown.screen->addItemsBtn->click();
         QApplication::processEvents();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(watch.seconds());
         if (!shown.picker())
             state.SkipWithError("the picker did not open");
         shown.screen->addItemsBtn->click(); // closes it

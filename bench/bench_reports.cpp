@@ -15,24 +15,21 @@
 #include "ViewControllers/Reports/Print/ZRReportKinds.h"
 #include "ViewControllers/Reports/Print/ZRReportWriter.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 // A data set of `items` items, each with one document, in a folder of its own, and the titles of
 // the report `kind` names ("Item List Report").
-struct ReportBench
+struct ReportBench : BenchFolderStore
 {
-    ReportBench(int items, const QString &kind) : store(folder.path()), kind(kind)
+    ReportBench(int items, const QString &kind) : BenchFolderStore(items, 1), kind(kind)
     {
-        store.appData = makeBenchModel(items, 1, store.dataFolder());
         titles.mainTitle = QStringLiteral("Kavlo Report");
         titles.subTitle = kind;
     }
@@ -55,8 +52,6 @@ struct ReportBench
         return pages;
     }
 
-    QTemporaryDir folder;
-    ZRData store;
     QString kind;
     ZRReportTitles titles;
 };
@@ -110,19 +105,16 @@ void BM_ItemListReportMainThreadAgainstItemCopies(benchmark::State &state)
     ReportBench bench(static_cast<int>(state.range(0)), QStringLiteral("Item List Report"));
     ZRReportRequest request;
     request.options = {{QStringLiteral("includeValue"), true}, {QStringLiteral("includeTotalValue"), true}};
-    double best = -1;
-    double bestPlain = -1;
-    double bestBefore = -1;
+    LeastTime best;
+    LeastTime bestPlain;
+    LeastTime bestBefore;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         const zrreport::ZRReportSource source = zrreport::copyForReport(bench.store);
         benchmark::DoNotOptimize(source.model.get());
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        keepLeast(best, seconds);
+        best.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
-        timer.restart();
+        watch.restart();
         {
             QList<QV_InventoryItemPtr> copies;
             copies.reserve(bench.store.appData->assetscat.size());
@@ -130,21 +122,21 @@ void BM_ItemListReportMainThreadAgainstItemCopies(benchmark::State &state)
                 copies.append(std::make_shared<QV_InventoryItem>(*item));
             benchmark::DoNotOptimize(copies.size());
             // Timed before the copies go, as the report's copy is.
-            keepLeast(bestPlain, double(timer.nsecsElapsed()) / 1e9);
+            bestPlain.keep(watch.seconds());
         }
-        timer.restart();
+        watch.restart();
         {
             QString error;
             const auto view = zrreport::makePrintView(bench.store, request, &error);
             benchmark::DoNotOptimize(view.get());
         }
-        keepLeast(bestBefore, double(timer.nsecsElapsed()) / 1e9);
+        bestBefore.keep(watch.seconds());
         state.ResumeTiming();
     }
-    state.counters["copy_ms"] = best * 1e3;
-    state.counters["plain_ms"] = bestPlain * 1e3;
-    state.counters["ratio"] = best / bestPlain;
-    state.counters["before_ms"] = bestBefore * 1e3;
+    state.counters["copy_ms"] = best.ms();
+    state.counters["plain_ms"] = bestPlain.ms();
+    state.counters["ratio"] = best.seconds() / bestPlain.seconds();
+    state.counters["before_ms"] = bestBefore.ms();
 }
 BENCHMARK(BM_ItemListReportMainThreadAgainstItemCopies)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

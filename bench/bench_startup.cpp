@@ -11,11 +11,11 @@
 #include "BenchTiming.h"
 #include "Model/ZRDateUtilities.h"
 #include "Model/ZRMainThread.h"
+#include "PrivateHome.h"
 #include "Sync/QVBonjourServer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -65,11 +65,10 @@ bool processEventsUntil(Done done)
 void BM_StartUp(benchmark::State &state)
 {
     const QString folder = dataFolderOf(static_cast<int>(state.range(0)));
-    double least = -1;
+    LeastTime least;
     for (auto _ : state) {
         auto store = std::make_unique<ZRData>(folder);
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         auto delegate = std::make_unique<AppDelegate>(*store);
         delegate->applicationWillFinishLaunching();
         delegate->applicationDidFinishLaunching();
@@ -78,9 +77,7 @@ void BM_StartUp(benchmark::State &state)
         // What the load posted: the screens' reloads and the first painting.
         QApplication::processEvents();
         QApplication::processEvents();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        keepLeast(least, seconds);
-        state.SetIterationTime(seconds);
+        least.keepIterationTime(state, watch.seconds());
         if (store->loadFailure() || store->appData->assetscat.size() != state.range(0))
             state.SkipWithError("the data set was not read whole");
         state.PauseTiming();
@@ -90,7 +87,7 @@ void BM_StartUp(benchmark::State &state)
         store.reset();
         state.ResumeTiming();
     }
-    state.counters["least_ms"] = least * 1000;
+    state.counters["least_ms"] = least.ms();
 }
 BENCHMARK(BM_StartUp)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -102,13 +99,7 @@ int main(int argc, char **argv)
     zrdate::keepLocalZoneLoaded();
     QTemporaryDir privateHome;
     home = &privateHome;
-    const QByteArray path = privateHome.path().toUtf8();
-    qputenv("HOME", path);
-    qputenv("XDG_CONFIG_HOME", path + "/.config");
-    qputenv("XDG_DATA_HOME", path + "/.local/share");
-    qputenv("XDG_CACHE_HOME", path + "/.cache");
-    qputenv("XDG_STATE_HOME", path + "/.local/state");
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    kavlo::useHomeFolder(privateHome.path().toUtf8());
     return runBenchmarksIn<QApplication>(argc, argv, [] {
         QCoreApplication::setOrganizationName(QStringLiteral("KavloBench"));
         QCoreApplication::setApplicationName(QStringLiteral("KavloBench"));

@@ -3,20 +3,16 @@
 
 #include "BenchDataSet.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct BenchStore
+struct BenchStore : BenchFolderStore
 {
-    BenchStore(int items, int snapshots) : store(folder.path())
+    BenchStore(int items, int snapshots) : BenchFolderStore(items, snapshots)
     {
-        store.appData = makeBenchModel(items, snapshots, store.dataFolder());
         store.selectedTagIDs = {store.appData->tags[0]->ID, store.appData->tags[1]->ID};
     }
-    QTemporaryDir folder;
-    ZRData store;
 };
 
 void BM_LookupLastItem(benchmark::State &state)

@@ -18,9 +18,8 @@
 
 static void BM_SyncPacket(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    ZRData store(dir.path());
-    store.appData = makeBenchModel(int(state.range(0)), 24, dir.path());
+    BenchFolderStore data(int(state.range(0)), 24);
+    ZRData &store = data.store;
     for (auto _ : state) {
         auto packet = store.generateBonjourSyncPacketForIOS();
         benchmark::DoNotOptimize(packet);
@@ -36,12 +35,11 @@ BENCHMARK(BM_SyncPacket)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 // which the main thread did before.
 static void BM_SyncPacketMainThreadAgainstRecordCopies(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    ZRData store(dir.path());
-    store.appData = makeBenchModel(int(state.range(0)), 24, dir.path());
-    double best = -1;
-    double bestPlain = -1;
-    double bestPacket = -1;
+    BenchFolderStore data(int(state.range(0)), 24);
+    ZRData &store = data.store;
+    LeastTime best;
+    LeastTime bestPlain;
+    LeastTime bestPacket;
     // Kept until the yardstick is timed, as the copy is.
     QList<std::shared_ptr<void>> kept;
     const auto copies = [&kept](const auto &records) {
@@ -51,30 +49,27 @@ static void BM_SyncPacketMainThreadAgainstRecordCopies(benchmark::State &state)
         return kept.size();
     };
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         const ZRM_ModelPtr copy = SYNC_Model::copyForPacket(*store.appData);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        keepLeast(best, seconds);
+        best.keepIterationTime(state, watch.seconds());
         state.PauseTiming();
-        timer.restart();
+        watch.restart();
         const ZRM_Model &model = *store.appData;
         kept.reserve(model.assetscat.size() + model.tags.size() + model.rooms.size() + model.collections.size() +
                      model.locationsArray.size());
         benchmark::DoNotOptimize(copies(model.assetscat) + copies(model.tags) + copies(model.rooms) +
                                  copies(model.collections) + copies(model.locationsArray));
-        keepLeast(bestPlain, double(timer.nsecsElapsed()) / 1e9);
+        bestPlain.keep(watch.seconds());
         kept.clear();
-        timer.restart();
+        watch.restart();
         benchmark::DoNotOptimize(SYNC_Model::packetOrNone(*copy));
-        keepLeast(bestPacket, double(timer.nsecsElapsed()) / 1e9);
+        bestPacket.keep(watch.seconds());
         state.ResumeTiming();
     }
-    state.counters["copy_ms"] = best * 1e3;
-    state.counters["plain_ms"] = bestPlain * 1e3;
-    state.counters["ratio"] = best / bestPlain;
-    state.counters["packet_ms"] = bestPacket * 1e3;
+    state.counters["copy_ms"] = best.ms();
+    state.counters["plain_ms"] = bestPlain.ms();
+    state.counters["ratio"] = best.seconds() / bestPlain.seconds();
+    state.counters["packet_ms"] = bestPacket.ms();
 }
 BENCHMARK(BM_SyncPacketMainThreadAgainstRecordCopies)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -4,6 +4,7 @@
 // three tags each, and one tag is on every item: the longest item list a selection can bring.
 
 #include "BenchDataSet.h"
+#include "BenchShared.h"
 #include "Model/ZRTagItems.h"
 
 #include <QTemporaryDir>
@@ -42,15 +43,9 @@ struct BenchTags : BenchFolderStore
     QString common;
 };
 
-BenchTags &data()
-{
-    static BenchTags tags;
-    return tags;
-}
-
 void BM_TagListOrder(benchmark::State &state)
 {
-    const ZRM_Model &model = *data().store.appData;
+    const ZRM_Model &model = *sharedDataSet<BenchTags>().store.appData;
     for (auto _ : state)
         benchmark::DoNotOptimize(zrtags::sortedTags(model.tags, true));
 }
@@ -59,7 +54,7 @@ BENCHMARK(BM_TagListOrder)->Unit(benchmark::kMillisecond);
 // Selecting the tag every item carries: its items by name, with no filter set.
 void BM_ItemsOfATagOnEveryItem(benchmark::State &state)
 {
-    BenchTags &bench = data();
+    BenchTags &bench = sharedDataSet<BenchTags>();
     const zrtags::ItemConditions none;
     for (auto _ : state) {
         const auto items = zrtags::itemsWithTag(bench.store.appData.get(), bench.common, true);
@@ -71,7 +66,7 @@ BENCHMARK(BM_ItemsOfATagOnEveryItem)->Unit(benchmark::kMillisecond);
 // A keystroke in the item search, no filter chosen: every item's name and description is read.
 void BM_ItemSearchKeystroke(benchmark::State &state)
 {
-    BenchTags &bench = data();
+    BenchTags &bench = sharedDataSet<BenchTags>();
     const auto items = zrtags::itemsWithTag(bench.store.appData.get(), bench.common, true);
     zrtags::ItemConditions conditions;
     conditions.searchText = QStringLiteral("NUMBER 4");
@@ -83,7 +78,7 @@ BENCHMARK(BM_ItemSearchKeystroke)->Unit(benchmark::kMillisecond);
 // A keystroke in the item search with two tags chosen in the filter as well.
 void BM_ItemSearchKeystrokeWithTagFilter(benchmark::State &state)
 {
-    BenchTags &bench = data();
+    BenchTags &bench = sharedDataSet<BenchTags>();
     const ZRM_Model &model = *bench.store.appData;
     const auto items = zrtags::itemsWithTag(&model, bench.common, true);
     zrtags::ItemConditions conditions;

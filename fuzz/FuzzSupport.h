@@ -4,6 +4,8 @@
 // every refused input prints. A broken promise of the code under test aborts, which libFuzzer
 // reports as a finding with the input that caused it.
 
+#include "PrivateHome.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -38,13 +40,7 @@ inline void setUp(int *argc, char ***argv)
         std::abort();
     }
     privateHome() = QString::fromStdString(pattern);
-    const QByteArray home = pattern.c_str();
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    qputenv("XDG_CACHE_HOME", home + "/.cache");
-    qputenv("XDG_STATE_HOME", home + "/.local/state");
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    useHomeFolder(QByteArray(pattern.c_str()));
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(quietMessages);
     // Lives as long as the process: libFuzzer never returns to a caller that could delete it.

@@ -2,6 +2,8 @@
 // Shared by every test executable: each process gets a private, empty HOME with its own
 // XDG folders, so the data folder, settings and caches of a test never touch a real user's files.
 
+#include "PrivateHome.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -28,13 +30,7 @@ inline QTemporaryDir& privateHome()
 // Call before the QCoreApplication is made.
 inline void isolateHome()
 {
-    const QByteArray home = privateHome().path().toUtf8();
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    qputenv("XDG_CACHE_HOME", home + "/.cache");
-    qputenv("XDG_STATE_HOME", home + "/.local/state");
-    qunsetenv("XDG_DOCUMENTS_DIR");
+    useHomeFolder(privateHome().path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
 }
 
