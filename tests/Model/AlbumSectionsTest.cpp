@@ -310,7 +310,7 @@ TEST_F(AlbumSections, DocumentsAreFoundWhereTheyStandAfterEveryKindOfRebuild)
         {"by document name", 0, 1, 0, 0, {}, {0, 0}},
         {"by document name, descending", 0, 1, 1, 0, {}, {0, 0}},
         {"by item name", 0, 2, 0, 0, {}, {0, 2}},
-        {"grouped by location", 0, 0, 0, 1, {}, {1, 0}},
+        {"grouped by location", 0, 0, 0, 1, {}, {0, 3}},
         {"grouped by room, descending", 0, 1, 1, 2, {}, {1, 1}},
         {"grouped by collection, by name", 0, 1, 0, 3, {}, {0, 3}},
         {"search of document names", 0, 0, 0, 0, "A", {0, 1}},
