@@ -187,6 +187,12 @@ void letPreviewsFinish()
     QApplication::processEvents();
 }
 
+// The screen's runs: 10,000 and 100,000 documents, each with both options.
+void screenSizesAndOptions(benchmark::internal::Benchmark *runs)
+{
+    runs->ArgNames({"documents", "options"})->Args({10000, 0})->Args({10000, 1})->Args({100000, 0})->Args({100000, 1});
+}
+
 // Arguments: documents, options (see ScreenOptions). The screen made, shown and drawn, as its
 // section's first showing does ("open_ms", the minimum of the iterations).
 void BM_AlbumScreenOpen(benchmark::State &state)
@@ -211,11 +217,7 @@ void BM_AlbumScreenOpen(benchmark::State &state)
     state.counters["open_ms"] = best * 1e3;
 }
 BENCHMARK(BM_AlbumScreenOpen)
-    ->ArgNames({"documents", "options"})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->Apply(screenSizesAndOptions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
@@ -318,11 +320,7 @@ void BM_AlbumArrowKey(benchmark::State &state)
     state.counters["key_ms"] = best * 1e3;
 }
 BENCHMARK(BM_AlbumArrowKey)
-    ->ArgNames({"documents", "options"})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->Apply(screenSizesAndOptions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
