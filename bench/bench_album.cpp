@@ -2,7 +2,8 @@
 // option change does: 10,000 documents must be built and grouped in under 50 ms; 100,000 shows
 // how it grows. The documents are shuffled against their items and given mixed names, so the
 // lookups and the sort do their whole work. Then the Photos screen itself over those documents:
-// opened, and a save ("dataReFetched") while it shows and while it is hidden.
+// opened, a save ("dataReFetched") while it shows and while it is hidden, and the arrow keys; and
+// where a document stands, as the screen asks at each key, menu and selection.
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
@@ -10,10 +11,12 @@
 #include "Model/ZRAlbumSections.h"
 #include "Model/ZRNotificationCenter.h"
 #include "ViewControllers/Album/AAPLImageFile.h"
+#include "ViewControllers/Album/AlbumCollectionView.h"
 #include "ViewControllers/Album/AlbumViewController.h"
 #include "Views/ZRAnimation.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QSettings>
 #include <QThreadPool>
@@ -88,6 +91,60 @@ BENCHMARK(BM_AlbumSearch)
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
 
+// Where a document stands, as the Photos screen asks at each arrow key, menu, selection and step
+// of a popover following its slide. Arguments: documents, grouping (0 none, 2 category, sorted
+// by document name). The documents asked for are spread over the whole album, one per run.
+void BM_AlbumFindDocument(benchmark::State &state)
+{
+    BenchAlbum bench(static_cast<int>(state.range(0)));
+    const int groupBy = static_cast<int>(state.range(1));
+    ZRAlbumSections sections;
+    sections.load(bench.store, ZRAlbumOptions::fromStored(0, groupBy ? 1 : 0, 0, groupBy), QString());
+    const auto &documents = bench.store.appData->documents;
+    QStringList asked;
+    for (int i = 0; i < 64; ++i)
+        asked << documents.at(qsizetype(i) * documents.size() / 64)->ID;
+    qsizetype next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sections.indexOfDocument(asked.at(next)));
+        next = (next + 1) % asked.size();
+    }
+    if (sections.indexOfDocument(asked.constLast()).first < 0)
+        state.SkipWithError("a document was not found");
+}
+BENCHMARK(BM_AlbumFindDocument)
+    ->ArgNames({"documents", "groupBy"})
+    ->Args({10000, 0})
+    ->Args({10000, 2})
+    ->Args({100000, 0})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// The first look-up after a build (a save, a keystroke of the search): the document in the
+// middle of the album ("first_ms", the minimum of the iterations; the build is not timed).
+void BM_AlbumFirstFindAfterBuild(benchmark::State &state)
+{
+    BenchAlbum bench(static_cast<int>(state.range(0)));
+    const auto &documents = bench.store.appData->documents;
+    const QString middle = documents.at(documents.size() / 2)->ID;
+    ZRAlbumSections sections;
+    LeastTime best;
+    for (auto _ : state) {
+        sections.load(bench.store, ZRAlbumOptions(), QString());
+        const Stopwatch stopwatch;
+        benchmark::DoNotOptimize(sections.indexOfDocument(middle));
+        best.keepIterationTime(state, stopwatch.seconds());
+    }
+    state.counters["first_ms"] = best.ms();
+}
+BENCHMARK(BM_AlbumFirstFindAfterBuild)
+    ->ArgNames({"documents"})
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 // The screen's options for a run: 0 as a new user has them (no grouping, no sort), 1 grouped by
 // category and sorted by document name. Put back to the first when the run ends.
 struct ScreenOptions
@@ -121,6 +178,12 @@ void letPreviewsFinish()
     QApplication::processEvents();
 }
 
+// The screen's runs: 10,000 and 100,000 documents, each with both options.
+void screenSizesAndOptions(benchmark::internal::Benchmark *runs)
+{
+    runs->ArgNames({"documents", "options"})->Args({10000, 0})->Args({10000, 1})->Args({100000, 0})->Args({100000, 1});
+}
+
 // Arguments: documents, options (see ScreenOptions). The screen made, shown and drawn, as its
 // section's first showing does ("open_ms", the minimum of the iterations).
 void BM_AlbumScreenOpen(benchmark::State &state)
@@ -142,11 +205,7 @@ void BM_AlbumScreenOpen(benchmark::State &state)
     state.counters["open_ms"] = best.ms();
 }
 BENCHMARK(BM_AlbumScreenOpen)
-    ->ArgNames({"documents", "options"})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({100000, 0})
-    ->Args({100000, 1})
+    ->Apply(screenSizesAndOptions)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
@@ -205,6 +264,48 @@ BENCHMARK(BM_AlbumScreenSave)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// Arguments: documents, options (see ScreenOptions). The arrow keys on the shown screen, from a
+// slide in the middle of the album: right, then left, one key a run, each handled whole
+// ("key_ms", the minimum of the iterations; the drawing after it is not timed).
+void BM_AlbumArrowKey(benchmark::State &state)
+{
+    BenchAlbum bench(static_cast<int>(state.range(0)));
+    const ScreenOptions options(static_cast<int>(state.range(1)));
+    AlbumViewController album(bench.store);
+    album.resize(1280, 820);
+    album.show();
+    drawn(album);
+    const ZRAlbumSections &sections = album.sections();
+    const int middleSection = sections.numberOfSections() / 2;
+    const DocumentViewItem *middle =
+        sections.itemAt(middleSection, sections.numberOfItemsInSection(middleSection) / 2);
+    if (!middle) {
+        state.SkipWithError("the album is empty");
+        return;
+    }
+    AlbumCollectionView *slides = album.collectionView;
+    slides->selectDocument(middle->DocumentID);
+    letPreviewsFinish();
+    LeastTime best;
+    bool right = true;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        const Stopwatch stopwatch;
+        QApplication::sendEvent(slides, &key);
+        best.keepIterationTime(state, stopwatch.seconds());
+        right = !right;
+        QApplication::processEvents();
+    }
+    if (slides->selectedDocumentID() != middle->DocumentID)
+        state.SkipWithError("the keys did not come back to the middle slide");
+    state.counters["key_ms"] = best.ms();
+}
+BENCHMARK(BM_AlbumArrowKey)
+    ->Apply(screenSizesAndOptions)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 } // namespace
 

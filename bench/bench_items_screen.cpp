@@ -1,12 +1,15 @@
 // The Items screen over 10,000 and 100,000 items with every row selected (Ctrl+A, to put them all
 // into a packing list): a reload of the list, as each save and each item a phone syncs brings,
-// and the look at the selection that the commands and the Delete key then take.
+// and the look at the selection that the commands and the Delete key then take; and a thumbnail
+// coming in late while the screen shows.
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
 #include "Model/ZRNotificationCenter.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRItemTableView.h"
+#include "Views/ZRItemCellFill.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -57,6 +60,28 @@ void BM_ReloadWithAllSelectedYardstick(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReloadWithAllSelectedYardstick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A thumbnail read off the GUI thread after its row was made, as each row coming into sight
+// brings while the list scrolls: the rows waiting for it show it. Arguments: items, and whether
+// a row in sight waits for that picture (1) or none does any more (0, scrolled away meanwhile).
+void BM_LateThumbnail(benchmark::State &state)
+{
+    ShownScreen shown(static_cast<int>(state.range(0)));
+    ZRThumbnailCache::shared().waitForDone();
+    QApplication::processEvents();
+    const QString path = state.range(1) != 0
+        ? zritemcell::thumbnailPath(shown.data.store, *shown.screen.getInventoryItemInRow(0))
+        : shown.data.store.dataFolder() + QStringLiteral("/no-row-shows-this_t.jpg");
+    for (auto _ : state)
+        Q_EMIT ZRThumbnailCache::shared().thumbnailLoaded(path);
+}
+BENCHMARK(BM_LateThumbnail)
+    ->ArgNames({"items", "shown"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -102,6 +102,9 @@ void ZRAlbumSections::clear()
     RoomsD.clear();
     LocationsD.clear();
     CollectionsD.clear();
+    m_positions.clear();
+    m_positionsMade = false;
+    m_walkedSinceBuild = false;
     m_total = 0;
 }
 
@@ -247,11 +250,23 @@ QString ZRAlbumSections::firstPathFor(const QList<QPair<int, int>> &indexPaths) 
 
 QPair<int, int> ZRAlbumSections::indexOfDocument(const QString &documentID) const
 {
-    for (int section = 0; section < numberOfSections(); ++section)
-        for (int item = 0, count = numberOfItemsInSection(section); item < count; ++item)
-            if (itemAt(section, item)->DocumentID == documentID)
-                return {section, item};
-    return {-1, -1};
+    if (!m_walkedSinceBuild) {
+        m_walkedSinceBuild = true;
+        for (int section = 0; section < numberOfSections(); ++section)
+            for (int item = 0, count = numberOfItemsInSection(section); item < count; ++item)
+                if (itemAt(section, item)->DocumentID == documentID)
+                    return {section, item};
+        return {-1, -1};
+    }
+    if (!m_positionsMade) {
+        m_positions.reserve(m_total);
+        // Filled from the last record back, so that of records sharing an ID the first one stands.
+        for (int section = numberOfSections() - 1; section >= 0; --section)
+            for (int item = numberOfItemsInSection(section) - 1; item >= 0; --item)
+                m_positions.insert(itemAt(section, item)->DocumentID, {section, item});
+        m_positionsMade = true;
+    }
+    return m_positions.value(documentID, {-1, -1});
 }
 
 QSet<QString> ZRAlbumSections::shownAmong(const QSet<QString> &documentIDs) const

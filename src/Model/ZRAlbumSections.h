@@ -88,7 +88,7 @@ public:
     // The stored file of the first index path that resolves (what a drag carries); null when none.
     QString firstPathFor(const QList<QPair<int, int>> &indexPaths) const;
 
-    // Where a document stands now, or (-1, -1).
+    // Where a document stands now, or (-1, -1); the first place when two records share an ID.
     QPair<int, int> indexOfDocument(const QString &documentID) const;
     // Those of the documents that are shown, found in one pass over the records.
     QSet<QString> shownAmong(const QSet<QString> &documentIDs) const;
@@ -111,4 +111,11 @@ private:
     QHash<QString, ZRM_RoomsPtr> RoomsD;
     QHash<QString, ZRMAssetLocationPtr> LocationsD;
     QHash<QString, ZRM_CollectionsPtr> CollectionsD;
+    // Where each shown document stands, dropped by the next build. Arrow keys and popovers ask at
+    // every step, and a walk of 100,000 records took a millisecond each time; but making the
+    // index costs some twenty walks, so the first look-up after a build walks (a save or a search
+    // asks once at most) and the second makes it.
+    mutable QHash<QString, QPair<int, int>> m_positions;
+    mutable bool m_positionsMade = false;
+    mutable bool m_walkedSinceBuild = false;
 };

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QMap>
 
 namespace zritemcell {
 
@@ -26,6 +27,21 @@ void showThumbnail(QWidget *cell, ZRImageView *view, const QString &path)
         view->clear();
     else
         view->setImage(image);
+}
+
+QList<QWidget *> cellsWaitingForThumbnail(ZRViewBasedTableView *table, const QString &path)
+{
+    QMap<int, QWidget *> byRow;
+    const int rows = table->numberOfRows();
+    const auto views = table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *view : views) {
+        if (view->property(kThumbnailPathProperty).toString() != path)
+            continue;
+        const int row = table->rowForView(view);
+        if (row >= 0 && row < rows && table->viewAtColumn(0, row, false) == view)
+            byRow.insert(row, view);
+    }
+    return byRow.values();
 }
 
 namespace {

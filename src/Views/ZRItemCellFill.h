@@ -40,17 +40,20 @@ QList<std::shared_ptr<GenericSelectionRecord>> pickerRows(const ZRData &store, c
 // until it is read off the GUI thread; the cell is marked as waiting for it.
 void showThumbnail(QWidget *cell, ZRImageView *view, const QString &path);
 
+// The cells of `table`'s first column that stand for a row now (those kept for reuse left out)
+// and wait for the thumbnail at `path`, in row order. Found among the table's cell views, a few
+// dozen, not by asking each of its rows: a list may have 100,000.
+QList<QWidget *> cellsWaitingForThumbnail(ZRViewBasedTableView *table, const QString &path);
+
 // A thumbnail read off the GUI thread: the rows of `table` whose cell waits for `path` show it.
 template<class Cell>
 void showLateThumbnail(ZRViewBasedTableView *table, const QString &path, QPointer<ZRImageView> Cell::*view)
 {
     if (!table || path.isEmpty())
         return;
-    for (int row = 0; row < table->numberOfRows(); ++row) {
-        auto *cell = qobject_cast<Cell *>(table->viewAtColumn(0, row, false));
-        if (cell && cell->property(kThumbnailPathProperty).toString() == path)
+    for (QWidget *waiting : cellsWaitingForThumbnail(table, path))
+        if (auto *cell = qobject_cast<Cell *>(waiting))
             showThumbnail(cell, cell->*view, path);
-    }
 }
 
 // Fills the loan corner, the thumbnail (cached at once, otherwise read off the GUI thread and

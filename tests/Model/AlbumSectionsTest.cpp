@@ -278,4 +278,64 @@ TEST_F(AlbumSections, ADragCarriesTheFirstResolvingDocumentOnly)
     EXPECT_EQ(sections.indexOfDocument("none"), qMakePair(-1, -1));
 }
 
+// One album rebuilt again and again, as the screen does at each change of its options and search:
+// after each build every document is found where a walk of the records finds it (the first of
+// two records sharing an ID), and a document not shown is found nowhere.
+TEST_F(AlbumSections, DocumentsAreFoundWhereTheyStandAfterEveryKindOfRebuild)
+{
+    const QString kitchen = store->insertNewRoom("Kitchen", QString())->ID;
+    const QString hall = store->insertNewRoom("Hall", QString())->ID;
+    const QString silver = store->insertNewCollection("Silver", QString())->ID;
+    const QString home = location("Home");
+    const QV_InventoryItemPtr kettle = item("Kettle", home, kitchen, silver);
+    const QV_InventoryItemPtr lamp = item("Lamp", QString(), hall);
+    const QV_InventoryItemPtr vase = item("Vase", home, QString(), silver);
+    document("delta", kettle->ID);
+    const QString twin = document("Alpha", lamp->ID)->ID;
+    document("charlie", vase->ID);
+    document("bravo", kettle->ID);
+    const QString orphan = document("orphan", "gone")->ID;
+    document("zulu", vase->ID)->ID = twin;
+    document("echo", lamp->ID);
+
+    struct Case
+    {
+        const char *name;
+        int searchType, sortOn, sortOrder, groupBy;
+        QString search;
+        QPair<int, int> twinAt; // the first of "Alpha" and "zulu" shown
+    };
+    const Case cases[] = {
+        {"stored order", 0, 0, 0, 0, {}, {0, 1}},
+        {"by document name", 0, 1, 0, 0, {}, {0, 0}},
+        {"by document name, descending", 0, 1, 1, 0, {}, {0, 0}},
+        {"by item name", 0, 2, 0, 0, {}, {0, 2}},
+        {"grouped by location", 0, 0, 0, 1, {}, {0, 3}},
+        {"grouped by room, descending", 0, 1, 1, 2, {}, {1, 1}},
+        {"grouped by collection, by name", 0, 1, 0, 3, {}, {0, 3}},
+        {"search of document names", 0, 0, 0, 0, "A", {0, 1}},
+        {"search finding the second twin alone", 0, 0, 0, 0, "u", {0, 0}},
+        {"search of item names", 1, 0, 0, 2, "lamp", {0, 0}},
+        {"search finding nothing", 0, 0, 0, 0, "nothing", {-1, -1}},
+        {"empty grouping", 0, 0, 0, 2, "nothing", {-1, -1}},
+        {"stored order again", 0, 0, 0, 0, {}, {0, 1}},
+    };
+    ZRAlbumSections sections;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sections.load(*store, ZRAlbumOptions::fromStored(c.searchType, c.sortOn, c.sortOrder, c.groupBy), c.search);
+        QHash<QString, QPair<int, int>> walked;
+        for (int section = 0; section < sections.numberOfSections(); ++section)
+            for (int i = 0; i < sections.numberOfItemsInSection(section); ++i)
+                if (!walked.contains(sections.itemAt(section, i)->DocumentID))
+                    walked.insert(sections.itemAt(section, i)->DocumentID, {section, i});
+        for (const ZRM_InventoryDocumentPtr &shown : model().documents)
+            EXPECT_EQ(sections.indexOfDocument(shown->ID), walked.value(shown->ID, {-1, -1})) << shown->name.toStdString();
+        EXPECT_EQ(sections.indexOfDocument(twin), c.twinAt);
+        EXPECT_EQ(sections.indexOfDocument(orphan), qMakePair(-1, -1));
+        EXPECT_EQ(sections.indexOfDocument("none"), qMakePair(-1, -1));
+        EXPECT_EQ(sections.indexOfDocument(QString()), qMakePair(-1, -1));
+    }
+}
+
 } // namespace

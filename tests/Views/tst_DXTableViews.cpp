@@ -7,13 +7,16 @@
 #include "Views/DXOutlineView.h"
 #include "Views/HoverTableView.h"
 #include "Views/ZRBeep.h"
+#include "Views/ZRItemCellFill.h"
 #include "Views/ZRRowActionButtons.h"
+#include "Views/ZRThumbnailCache.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -43,6 +46,22 @@ struct ListBetweenTwoControls
             return false;
         table->reloadData();
         return true;
+    }
+};
+
+// Item rows that show a thumbnail each, filled as the item screens fill theirs: from the cache at
+// once, else when the picture comes in.
+class ThumbnailRows : public ListDelegate
+{
+public:
+    QStringList paths; // by row; a row past the end shows none
+
+    QWidget *viewForTableColumn(ZRViewBasedTableView *table, int, int row) override
+    {
+        auto *cell = qobject_cast<ZRCategoryCellView *>(table->makeViewWithIdentifier(ZRCategoryCellView::cellIdentifier));
+        if (cell)
+            zritemcell::showThumbnail(cell, cell->thumbnailView, paths.value(row));
+        return cell;
     }
 };
 
@@ -510,6 +529,53 @@ private Q_SLOTS:
         QVERIFY(!cell->mapTo->hasFocus());
         QVERIFY(table.hasFocus());
         QCOMPARE(table.verticalScrollBar()->value(), 0);
+    }
+
+    // Pictures read off the GUI thread reach every row in sight that waits for them, two rows of
+    // the same picture among them, and no other; a row made after the picture came shows it at once.
+    void aLateThumbnailReachesEveryRowWaitingForIt()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const auto picture = [&folder](const QString &name, Qt::GlobalColor colour) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(colour);
+            const QString path = folder.filePath(name);
+            return image.save(path) ? path : QString();
+        };
+        const QString red = picture(QStringLiteral("red.png"), Qt::red);
+        const QString blue = picture(QStringLiteral("blue.png"), Qt::blue);
+        QVERIFY(!red.isEmpty() && !blue.isEmpty());
+
+        HoverTableView table;
+        ThumbnailRows rows;
+        rows.rows = 50;
+        for (int row = 0; row < rows.rows; ++row)
+            rows.paths << (row == 0 || row == 3 || row == 40 ? red : row == 5 ? blue : QString());
+        connect(&ZRThumbnailCache::shared(), &ZRThumbnailCache::thumbnailLoaded, &table, [&table](const QString &path) {
+            zritemcell::showLateThumbnail(&table, path, &ZRCategoryCellView::thumbnailView);
+        });
+        showTable(table, &rows);
+        const auto shown = [&table](int row) {
+            auto *cell = qobject_cast<ZRCategoryCellView *>(table.viewAtColumn(0, row, false));
+            if (!cell || !cell->thumbnailView->hasImage())
+                return QColor();
+            return cell->thumbnailView->image().toImage().pixelColor(0, 0);
+        };
+        // The rows in sight were made before the pictures were read.
+        QVERIFY(table.viewAtColumn(0, 9, false));
+        for (int row = 0; row < 10; ++row)
+            QVERIFY2(!shown(row).isValid(), qPrintable(QString::number(row)));
+
+        ZRThumbnailCache::shared().waitForDone();
+        for (int row = 0; row < 10; ++row) {
+            const QColor expected = row == 0 || row == 3 ? QColor(Qt::red) : row == 5 ? QColor(Qt::blue) : QColor();
+            QCOMPARE(shown(row), expected);
+        }
+
+        table.scrollTo(table.model()->index(40, 0));
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(40), QColor(Qt::red));
     }
 };
 
