@@ -1,13 +1,14 @@
 #pragma once
 
+#include "Model/ZRItemDetails.h"
 #include "Model/ZRValueTypes.h"
 
 #include <QDateTime>
 #include <QString>
 #include <memory>
 
-// The inventory item.
-class QV_InventoryItem
+// The inventory item; its make, purchase and warranty details are the ZRItemDetails.
+class QV_InventoryItem : public ZRItemDetails
 {
 public:
     QString ID;
@@ -23,18 +24,6 @@ public:
     ZRNumber quantity;
     ZRNumber weight;              // in the data set's weightUnit
     QString material;
-    ZRNumber yearBuilt;
-    QString make;
-    QString model;
-    QString condition;
-    QString warrantyIssuer;
-    QString warrantyContract;
-    QString purchasedFrom;
-    QDateTime purchaseTS;         // invalid when absent
-    ZRNumber purchasePrice;       // in the local currency
-    bool isDepreciable = false;
-    ZRNumber depreciationRate;
-    ZRNumber warrantyTerm;        // months from the purchase date
     ZRTextList documentList;      // IDs of the item's documents
     QString PrimaryDocumentID;
     QString heirID;               // the contact who inherits the item

@@ -157,6 +157,48 @@ private:
     std::vector<std::function<void()>> m_steps;
 };
 
+// The delete of `record` from the data set's list `list`: `cascade(steps, model, *record)` first
+// changes what names the record, then the record goes with every element equal to it, and the
+// whole is kept to be taken back. Returns the records taken; none without a data set or a record.
+template<class R, class Cascade>
+QList<std::shared_ptr<R>> deleteFromList(ZRData &store, ZRRecordList<R> ZRM_Model::*list,
+                                         const std::shared_ptr<R> &record, Cascade cascade)
+{
+    if (!store.appData || !record)
+        return {};
+    ZRDeleteSteps steps;
+    ZRM_Model &model = *store.appData;
+    cascade(steps, model, std::as_const(*record));
+    QList<std::shared_ptr<R>> taken = steps.takeEqual(model.*list, *record);
+    store.keepDeleteUndo(std::move(steps).undo());
+    return taken;
+}
+
+template<class R>
+QList<std::shared_ptr<R>> deleteFromList(ZRData &store, ZRRecordList<R> ZRM_Model::*list,
+                                         const std::shared_ptr<R> &record)
+{
+    return deleteFromList(store, list, record, [](ZRDeleteSteps &, ZRM_Model &, const R &) {});
+}
+
+// A document's picture and thumbnail go once a save has dropped the document from the data file.
+void removeDocumentFilesAfterSave(ZRData &store, const ZRM_InventoryDocument &document)
+{
+    store.removeFileAfterSave(document.path);
+    store.removeFileAfterSave(document.thumbnail);
+}
+
+// A cascade that takes the record's ID out of the ID lists `member` of `holders`, unless another
+// record of its own list holds the same ID.
+template<class R, class H>
+auto dropTheID(ZRRecordList<R> ZRM_Model::*list, ZRRecordList<H> ZRM_Model::*holders, ZRTextList H::*member)
+{
+    return [list, holders, member](ZRDeleteSteps &steps, ZRM_Model &model, const R &record) {
+        if (!record.ID.isNull() && !anotherHoldsTheID(model.*list, record))
+            steps.dropID(model.*holders, member, record.ID);
+    };
+}
+
 } // namespace
 
 void ZRData::removeFileAfterSave(const QString &path)
@@ -278,164 +320,112 @@ bool ZRData::takeBackUnsavedDeletes()
 
 void ZRData::deleteEvent(const ZRM_EventPtr &event)
 {
-    if (!appData || !event)
-        return;
-    ZRDeleteSteps steps;
-    withdrawReminders(steps.takeEqual(appData->events, *event));
-    keepDeleteUndo(std::move(steps).undo());
+    withdrawReminders(deleteFromList(*this, &ZRM_Model::events, event));
 }
 
 void ZRData::deleteRoom(const ZRM_RoomsPtr &room)
 {
-    if (!appData || !room)
-        return;
-    ZRDeleteSteps steps;
-    steps.takeEqual(appData->rooms, *room);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::rooms, room);
 }
 
 void ZRData::deleteCollection(const ZRM_CollectionsPtr &collection)
 {
-    if (!appData || !collection)
-        return;
-    ZRDeleteSteps steps;
-    steps.takeEqual(appData->collections, *collection);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::collections, collection);
 }
 
 void ZRData::deleteContact(const ZRM_ContactPtr &contact)
 {
-    if (!appData || !contact)
-        return;
-    ZRDeleteSteps steps;
-    steps.takeEqual(appData->contacts, *contact);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::contacts, contact);
 }
 
 void ZRData::deleteJournal(const ZRM_JournalPtr &journal)
 {
-    if (!appData || !journal)
-        return;
-    ZRDeleteSteps steps;
-    steps.takeEqual(appData->journal, *journal);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::journal, journal);
 }
 
 void ZRData::deleteLoan(const ZRM_LoanPtr &loan)
 {
-    if (!appData || !loan)
-        return;
-    ZRDeleteSteps steps;
-    steps.takeEqual(appData->loans, *loan);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::loans, loan);
 }
 
 void ZRData::deleteTagRecord(const ZRM_TagsPtr &tag)
 {
-    if (!appData || !tag)
-        return;
-    ZRDeleteSteps steps;
-    if (!tag->ID.isNull() && !anotherHoldsTheID(appData->tags, *tag))
-        steps.dropID(appData->assetscat, &QV_InventoryItem::tags, tag->ID);
-    steps.takeEqual(appData->tags, *tag);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::tags, tag,
+                   dropTheID(&ZRM_Model::tags, &ZRM_Model::assetscat, &QV_InventoryItem::tags));
 }
 
 void ZRData::deletePackingRecord(const ZRM_PackingListPtr &packingList)
 {
-    if (!appData || !packingList)
-        return;
-    ZRDeleteSteps steps;
-    if (!packingList->ID.isNull() && !anotherHoldsTheID(appData->packing, *packingList))
-        steps.dropID(appData->trips, &ZRM_Trip::packingList, packingList->ID);
-    steps.takeEqual(appData->packing, *packingList);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::packing, packingList,
+                   dropTheID(&ZRM_Model::packing, &ZRM_Model::trips, &ZRM_Trip::packingList));
 }
 
 void ZRData::deleteLocationRecord(const ZRMAssetLocationPtr &location)
 {
-    if (!appData || !location)
-        return;
-    ZRDeleteSteps steps;
-    const bool referenced = !anotherHoldsTheID(appData->locationsArray, *location);
-    for (const auto &item : appData->assetscat)
-        if (referenced && item && sameText(item->locationID, location->ID)) {
-            steps.keep(item, &QV_InventoryItem::locationID);
-            item->locationID = QString();
-        }
-    steps.takeEqual(appData->locationsArray, *location);
-    keepDeleteUndo(std::move(steps).undo());
+    auto clearItemsLocation = [](ZRDeleteSteps &steps, ZRM_Model &model, const ZRMAssetLocation &record) {
+        const bool referenced = !anotherHoldsTheID(model.locationsArray, record);
+        for (const auto &item : model.assetscat)
+            if (referenced && item && sameText(item->locationID, record.ID)) {
+                steps.keep(item, &QV_InventoryItem::locationID);
+                item->locationID = QString();
+            }
+    };
+    deleteFromList(*this, &ZRM_Model::locationsArray, location, clearItemsLocation);
 }
 
 void ZRData::deleteInventoryDocument(const ZRM_InventoryDocumentPtr &document)
 {
-    if (!appData || !document)
-        return;
-    removeFileAfterSave(document->path);
-    removeFileAfterSave(document->thumbnail);
-    ZRDeleteSteps steps;
-    steps.takeEqual(appData->documents, *document);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::documents, document,
+                   [this](ZRDeleteSteps &, ZRM_Model &, const ZRM_InventoryDocument &record) {
+                       removeDocumentFilesAfterSave(*this, record);
+                   });
 }
 
 void ZRData::deleteDocumentRecord(const ZRM_CategoryDocumentPtr &document)
 {
-    if (!appData || !document)
-        return;
-    ZRDeleteSteps steps;
-    if (!document->ID.isNull() && !anotherHoldsTheID(appData->documentsArray, *document))
-        steps.dropID(appData->assetscat, &QV_InventoryItem::documentList, document->ID);
-    steps.takeEqual(appData->documentsArray, *document);
-    keepDeleteUndo(std::move(steps).undo());
+    deleteFromList(*this, &ZRM_Model::documentsArray, document,
+                   dropTheID(&ZRM_Model::documentsArray, &ZRM_Model::assetscat, &QV_InventoryItem::documentList));
 }
 
 void ZRData::deleteInventoryItem(const QV_InventoryItemPtr &item)
 {
-    if (!appData || !item)
-        return;
-    const QString itemID = item->ID;
-    ZRDeleteSteps steps;
-    if (anotherHoldsTheID(appData->assetscat, *item)) {
-        steps.takeEqual(appData->assetscat, *item);
-        keepDeleteUndo(std::move(steps).undo());
-        return;
-    }
+    deleteFromList(*this, &ZRM_Model::assetscat, item, [this](ZRDeleteSteps &steps, ZRM_Model &model,
+                                                               const QV_InventoryItem &record) {
+        // What names the ID names the other item of that ID too, and stays.
+        if (anotherHoldsTheID(model.assetscat, record))
+            return;
+        const QString itemID = record.ID;
 
-    // Every snapshot loses the item's value from its totals, so the history stays consistent.
-    for (const auto &log : appData->zrLogArray) {
-        if (!log)
-            continue;
-        ZRM_CategoryLogPtr value;
-        for (const auto &candidate : log->assetLogs) {
-            if (candidate && sameText(candidate->categoryID, itemID) && !candidate->value.isNull()) {
-                value = candidate;
-                break;
+        // Every snapshot loses the item's value from its totals, so the history stays consistent.
+        for (const auto &log : model.zrLogArray) {
+            if (!log)
+                continue;
+            ZRM_CategoryLogPtr value;
+            for (const auto &candidate : log->assetLogs) {
+                if (candidate && sameText(candidate->categoryID, itemID) && !candidate->value.isNull()) {
+                    value = candidate;
+                    break;
+                }
             }
+            if (!value)
+                continue;
+            steps.keep(log, &ZRM_ZRLog::assets);
+            steps.keep(log, &ZRM_ZRLog::zr);
+            steps.keep(log, &ZRM_ZRLog::assetLogs);
+            const double amount = value->value.toDouble();
+            log->assets = log->assets.toDouble() - amount;
+            log->zr = log->zr.toDouble() - amount;
+            zrRemoveRecord(log->assetLogs, *value);
         }
-        if (!value)
-            continue;
-        steps.keep(log, &ZRM_ZRLog::assets);
-        steps.keep(log, &ZRM_ZRLog::zr);
-        steps.keep(log, &ZRM_ZRLog::assetLogs);
-        const double amount = value->value.toDouble();
-        log->assets = log->assets.toDouble() - amount;
-        log->zr = log->zr.toDouble() - amount;
-        zrRemoveRecord(log->assetLogs, *value);
-    }
 
-    auto ofItem = [&itemID](const auto &record) { return sameText(record.itemID, itemID); };
-    withdrawReminders(steps.take(appData->events, ofItem));
-    steps.take(appData->journal, ofItem);
-    steps.take(appData->loans, ofItem);
-
-    const auto documents = steps.take(appData->documents, ofItem);
-    for (const auto &document : documents) {
-        removeFileAfterSave(document->path);
-        removeFileAfterSave(document->thumbnail);
-    }
-
-    steps.takeEqual(appData->assetscat, *item);
-    keepDeleteUndo(std::move(steps).undo());
+        auto ofItem = [&itemID](const auto &other) { return sameText(other.itemID, itemID); };
+        withdrawReminders(steps.take(model.events, ofItem));
+        steps.take(model.journal, ofItem);
+        steps.take(model.loans, ofItem);
+        const auto documents = steps.take(model.documents, ofItem);
+        for (const auto &document : documents)
+            removeDocumentFilesAfterSave(*this, *document);
+    });
 }
 
 std::optional<QString> ZRData::deleteAllRecords()

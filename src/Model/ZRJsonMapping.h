@@ -496,6 +496,15 @@ public:
         return *this;
     }
 
+    // A run of keys several record classes list alike, added where this call stands:
+    // `addRun(*this)` adds them in its order.
+    template<class AddRun>
+    Schema &addKeys(AddRun addRun)
+    {
+        addRun(*this);
+        return *this;
+    }
+
     // The record keeps the members no key names in `member`, and they are written back after its
     // own. Only records of the data file do: the formats of other programs stay as they are.
     Schema &keepUnknownMembers(ZRUnknownMembers R::*member)

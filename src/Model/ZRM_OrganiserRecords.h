@@ -19,7 +19,10 @@ public:
 };
 using ZRM_TagsPtr = std::shared_ptr<ZRM_Tags>;
 
-class ZRM_Rooms
+// A group of items kept in the user's order: a room (category) or a collection. Both hold the same
+// fields; `Kind` keeps them apart as types, as their lists and key tables are.
+template<class Kind>
+class ZRM_OrderedGroup
 {
 public:
     QString ID;
@@ -28,21 +31,12 @@ public:
     int sortOrder = 0;
     ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
 
-    bool operator==(const ZRM_Rooms &) const = default;
+    bool operator==(const ZRM_OrderedGroup &) const = default;
 };
+
+using ZRM_Rooms = ZRM_OrderedGroup<struct ZRRoomKind>;
 using ZRM_RoomsPtr = std::shared_ptr<ZRM_Rooms>;
-
-class ZRM_Collections
-{
-public:
-    QString ID;
-    QString name;
-    QString desc;
-    int sortOrder = 0;
-    ZRUnknownMembers unknownMembers = {}; // members a later version wrote, kept for the next save
-
-    bool operator==(const ZRM_Collections &) const = default;
-};
+using ZRM_Collections = ZRM_OrderedGroup<struct ZRCollectionKind>;
 using ZRM_CollectionsPtr = std::shared_ptr<ZRM_Collections>;
 
 class ZRMAssetLocation

@@ -22,18 +22,7 @@ const Schema<QV_InventoryItem> &schemaOf<QV_InventoryItem>()
         .add("quantity", &R::quantity)
         .add("weight", &R::weight)
         .add("material", &R::material)
-        .add("year_built", &R::yearBuilt)
-        .add("make", &R::make)
-        .add("model", &R::model)
-        .add("condition", &R::condition)
-        .add("war_issuer", &R::warrantyIssuer)
-        .add("war_contract", &R::warrantyContract)
-        .add("purchased_from", &R::purchasedFrom)
-        .add("purchase_ts", &R::purchaseTS)
-        .add("purchase_price", &R::purchasePrice)
-        .add("is_depreciable", &R::isDepreciable)
-        .add("depr_rate", &R::depreciationRate)
-        .add("war_term", &R::warrantyTerm)
+        .addKeys(itemDetailKeys<R>)
         .add("document_list", &R::documentList)
         .add("primary_doc_id", &R::PrimaryDocumentID)
         .add("heir_id", &R::heirID)
@@ -83,9 +72,7 @@ const Schema<ZRM_Tags> &schemaOf<ZRM_Tags>()
 {
     using R = ZRM_Tags;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(namedRecordKeys<R>)
         .add("hexColorString", &R::hexColorString)
         .keepUnknownMembers(&R::unknownMembers));
     return schema;
@@ -96,9 +83,7 @@ template<class R>
 Schema<R> orderedGroupSchema()
 {
     return std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(namedRecordKeys<R>)
         .add("sort_order", &R::sortOrder)
         .keepUnknownMembers(&R::unknownMembers));
 }
@@ -122,9 +107,7 @@ const Schema<ZRMAssetLocation> &schemaOf<ZRMAssetLocation>()
 {
     using R = ZRMAssetLocation;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(namedRecordKeys<R>)
         .add("address", &R::address)
         .keepUnknownMembers(&R::unknownMembers));
     return schema;
@@ -151,10 +134,7 @@ const Schema<ZRM_InventoryDocument> &schemaOf<ZRM_InventoryDocument>()
 {
     using R = ZRM_InventoryDocument;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("item_id", &R::itemID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(itemRecordKeys<R>)
         .add("path", &R::path)
         .add("thumbnail", &R::thumbnail)
         .add("date_added", &R::dateAdded)
@@ -168,9 +148,7 @@ const Schema<ZRM_CategoryDocument> &schemaOf<ZRM_CategoryDocument>()
 {
     using R = ZRM_CategoryDocument;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(namedRecordKeys<R>)
         .add("path", &R::path)
         .add("thumbnail", &R::thumbnail)
         .add("date_added", &R::dateAdded)
@@ -183,10 +161,7 @@ const Schema<ZRM_Journal> &schemaOf<ZRM_Journal>()
 {
     using R = ZRM_Journal;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("item_id", &R::itemID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(itemRecordKeys<R>)
         .add("date", &R::date)
         .add("amount", &R::amount)
         .keepUnknownMembers(&R::unknownMembers));
@@ -199,10 +174,7 @@ const Schema<ZRM_Event> &schemaOf<ZRM_Event>()
 {
     using R = ZRM_Event;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("item_id", &R::itemID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(itemRecordKeys<R>)
         .add("date", &R::date)
         .add("repeats", &R::repeats)
         .add("acked", &R::acked)

@@ -5,6 +5,40 @@
 #include "Model/ZRM_Model.h"
 
 namespace zrjson {
+
+// The keys most records open with: their ID, name and description.
+template<class R>
+void namedRecordKeys(Schema<R> &schema)
+{
+    schema.add("ID", &R::ID).add("name", &R::name).add("desc", &R::desc);
+}
+
+// The keys a record of an item opens with: its ID, the item's, its name and description.
+template<class R>
+void itemRecordKeys(Schema<R> &schema)
+{
+    schema.add("ID", &R::ID).add("item_id", &R::itemID).add("name", &R::name).add("desc", &R::desc);
+}
+
+// The keys of an item's details, as the data file and the phone's packet both list them.
+template<class R>
+void itemDetailKeys(Schema<R> &schema)
+{
+    using D = ZRItemDetails;
+    schema.add("year_built", &D::yearBuilt)
+        .add("make", &D::make)
+        .add("model", &D::model)
+        .add("condition", &D::condition)
+        .add("war_issuer", &D::warrantyIssuer)
+        .add("war_contract", &D::warrantyContract)
+        .add("purchased_from", &D::purchasedFrom)
+        .add("purchase_ts", &D::purchaseTS)
+        .add("purchase_price", &D::purchasePrice)
+        .add("is_depreciable", &D::isDepreciable)
+        .add("depr_rate", &D::depreciationRate)
+        .add("war_term", &D::warrantyTerm);
+}
+
 template<> const Schema<QV_InventoryItem> &schemaOf<QV_InventoryItem>();
 template<> const Schema<ZRM_CategoryLog> &schemaOf<ZRM_CategoryLog>();
 template<> const Schema<ZRM_ZRLog> &schemaOf<ZRM_ZRLog>();

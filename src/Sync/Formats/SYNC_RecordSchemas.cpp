@@ -2,6 +2,8 @@
 
 #include "Sync/Formats/SYNC_RecordSchemas.h"
 
+#include "Model/ZRRecordSchemas.h"
+
 namespace zrjson {
 
 void Codec<SYNC_Number>::read(SYNC_Number &v, const rapidjson::Value &j)
@@ -43,9 +45,7 @@ const Schema<SYNC_Tags> &schemaOf<SYNC_Tags>()
 {
     using R = SYNC_Tags;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(namedRecordKeys<R>)
         .add("hexColorString", &R::hexColorString));
     return schema;
 }
@@ -55,9 +55,7 @@ const Schema<SYNC_NamedRecord> &schemaOf<SYNC_NamedRecord>()
 {
     using R = SYNC_NamedRecord;
     static const Schema<R> schema = std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("name", &R::name)
-        .add("desc", &R::desc));
+        .addKeys(namedRecordKeys<R>));
     return schema;
 }
 
@@ -66,10 +64,7 @@ template<class R>
 Schema<R> syncDocumentSchema()
 {
     return std::move(Schema<R>()
-        .add("ID", &R::ID)
-        .add("item_id", &R::itemID)
-        .add("name", &R::name)
-        .add("desc", &R::desc)
+        .addKeys(itemRecordKeys<R>)
         .add("date_added", &R::dateAdded)
         .add("type", &R::type)
         .add("image_data", &R::imageData));
@@ -99,18 +94,7 @@ const Schema<SYNC_InventoryItem> &schemaOf<SYNC_InventoryItem>()
         .add("serial_number", &R::serialNumber)
         .add("notes", &R::notes)
         .add("quantity", &R::quantity)
-        .add("year_built", &R::yearBuilt)
-        .add("make", &R::make)
-        .add("model", &R::model)
-        .add("condition", &R::condition)
-        .add("war_issuer", &R::warrantyIssuer)
-        .add("war_contract", &R::warrantyContract)
-        .add("purchased_from", &R::purchasedFrom)
-        .add("purchase_ts", &R::purchaseTS)
-        .add("purchase_price", &R::purchasePrice)
-        .add("is_depreciable", &R::isDepreciable)
-        .add("depr_rate", &R::depreciationRate)
-        .add("war_term", &R::warrantyTerm)
+        .addKeys(itemDetailKeys<R>)
         .add("documents", &R::documents)
         .add("primary_doc_id", &R::PrimaryDocumentID)
         .add("track_values", &R::trackValues)

@@ -49,13 +49,9 @@ SYNC_InventoryDocument::SYNC_InventoryDocument(const ZRM_InventoryDocument &docu
 }
 
 SYNC_InventoryItem::SYNC_InventoryItem(const QV_InventoryItem &item)
-    : ID(item.ID), Name(item.Name), desc(item.desc), tags(item.tags), locationID(item.locationID),
-      roomID(item.roomID), collectionID(item.collectionID), heirID(item.heirID),
-      serialNumber(item.serialNumber), notes(item.notes), quantity(item.quantity), yearBuilt(item.yearBuilt),
-      make(item.make), model(item.model), condition(item.condition), warrantyIssuer(item.warrantyIssuer),
-      warrantyContract(item.warrantyContract), purchasedFrom(item.purchasedFrom), purchaseTS(item.purchaseTS),
-      purchasePrice(item.purchasePrice), isDepreciable(item.isDepreciable),
-      depreciationRate(item.depreciationRate), warrantyTerm(item.warrantyTerm),
+    : ZRItemDetails(item), ID(item.ID), Name(item.Name), desc(item.desc), tags(item.tags),
+      locationID(item.locationID), roomID(item.roomID), collectionID(item.collectionID), heirID(item.heirID),
+      serialNumber(item.serialNumber), notes(item.notes), quantity(item.quantity),
       documents(ZRRecordList<SYNC_InventoryDocument>::emptyList()), PrimaryDocumentID(item.PrimaryDocumentID),
       trackValues(item.trackValues), customA(item.customA), customB(item.customB), customC(item.customC),
       customD(item.customD)

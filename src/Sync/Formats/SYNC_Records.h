@@ -82,7 +82,8 @@ public:
     bool operator==(const SYNC_InventoryDocument &) const = default;
 };
 
-class SYNC_InventoryItem
+// An item of the packet: its details as stored, and a subset of its other fields.
+class SYNC_InventoryItem : public ZRItemDetails
 {
 public:
     QString ID;
@@ -96,18 +97,6 @@ public:
     QString serialNumber;
     QString notes;
     ZRNumber quantity;
-    ZRNumber yearBuilt;
-    QString make;
-    QString model;
-    QString condition;
-    QString warrantyIssuer;
-    QString warrantyContract;
-    QString purchasedFrom;
-    QDateTime purchaseTS;
-    ZRNumber purchasePrice;
-    bool isDepreciable = false;
-    ZRNumber depreciationRate;
-    ZRNumber warrantyTerm;
     ZRRecordList<SYNC_InventoryDocument> documents; // always present and empty
     QString PrimaryDocumentID;
     bool trackValues = false;
