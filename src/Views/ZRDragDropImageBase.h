@@ -45,10 +45,17 @@ public:
 
     // A dropped picture file is read to fit within `bound` (empty: whole where it can be).
     void setDropReadBound(const QSize &bound) { m_dropReader.setBound(bound); }
-    // True while the picture file of a drop is being read.
+    // A picture file picked for the view (with a file chooser) is read as a dropped one is, and
+    // counts with the drops: `done` gets the picture (null when the file is none) unless a later
+    // drop or pick came first, and nothing once the view is gone.
+    void readPickedPicture(const QString &path, ZRDropReader::Read done)
+    {
+        m_dropReader.readFile(this, path, std::move(done));
+    }
+    // True while the picture file of a drop or a pick is being read.
     bool isReadingDrop() const { return m_dropReader.isReading(); }
-    // A picture chosen another way replaces the one still being read from a drop: that drop
-    // arrives no more.
+    // A picture chosen another way replaces the one still being read from a drop or a pick: that
+    // one arrives no more.
     void cancelDropReading() { m_dropReader.cancel(); }
 
     // What a drag out carries: the picture, also as a PNG file of a name of its own in a folder

@@ -1,10 +1,11 @@
 #pragma once
 // What a drop onto a picture view brings: the picture the drag carries, else the picture file it
 // names, else the preview of the file it names. A picture file is decoded on a worker behind the
-// "Reading ..." overlay, as a picked one is (a camera photo takes seconds), so the window stays
-// live; anything else arrives at once. Only the last drop counts: a later drop, or cancel() for a
-// picture chosen another way meanwhile, drops an earlier one still being read, and nothing
-// arrives once the reader (the view that holds it) is gone. Main thread only.
+// "Reading ..." overlay (a camera photo takes seconds), so the window stays live; anything else
+// arrives at once. A picture file picked with a file chooser is read the same way (readFile).
+// Only the last drop or pick counts: a later one, or cancel() for a picture chosen another way
+// meanwhile, drops an earlier one still being read, and nothing arrives once the reader (the view
+// that holds it) is gone. Main thread only.
 
 #include <QImage>
 #include <QSize>
@@ -26,6 +27,8 @@ public:
         bool isPicture = false; // `image` is the dropped picture, not a file's preview
     };
     using Done = std::function<void(const Dropped &)>;
+    // The picture read from a file; null when the file is none.
+    using Read = std::function<void(const QImage &)>;
 
     ZRDropReader();
 
@@ -36,7 +39,10 @@ public:
     // Takes what `mime` holds now (the drag's data goes with its drop event) and hands it to `done`
     // on the main thread, at once or once read; the overlay covers `view`'s window meanwhile.
     void read(QWidget *view, const QMimeData *mime, Done done);
-    // A drop still being read arrives no more.
+    // Reads the picture file at `path` as a dropped one is, and hands it to `done` on the main
+    // thread unless a later drop or pick, or cancel(), came first.
+    void readFile(QWidget *view, const QString &path, Read done);
+    // A drop or pick still being read arrives no more.
     void cancel();
     bool isReading() const { return m_state->reading; }
 
