@@ -139,6 +139,13 @@ class ContactsTest : public QObject, public ShellFixture, public OrganiserFixtur
         return path;
     }
 
+    // `path` picked for the editor's photo, back once the photo read it (on a worker).
+    static void pickPhoto(EditContact *edit, const QString &path)
+    {
+        edit->takePhotoFile(path);
+        (void)kavlo::test::waitUntil([edit] { return !edit->photoCtl->isReadingDrop(); });
+    }
+
     // The `photo` of the contact named `name` as the data file holds it.
     QJsonValue storedPhoto(const QString &name)
     {
@@ -368,6 +375,7 @@ private Q_SLOTS:
         QVERIFY(edit);
         QTest::keyClick(edit->photoCtl, Qt::Key_Space);
         kavlo::test::typeIntoChooser(edit->findChild<QFileDialog *>(), QStringLiteral("my \"cat\".png"));
+        KAVLO_TRY_VERIFY(!edit->photoCtl->isReadingDrop());
         QVERIFY(kavlo::test::colorNear(edit->photoCtl->avImage().pixelColor(50, 50), Qt::green, 30));
     }
 
@@ -388,10 +396,12 @@ private Q_SLOTS:
         // An undecodable photo shows the stand-in and is not the contact's own: nothing to remove.
         QVERIFY(edit->photoCtl->avImage().isNull());
         QVERIFY(!edit->deleteImageButton->isEnabled());
-        QVERIFY(!edit->takePhotoFromFile(notPicture));
+        pickPhoto(edit, notPicture);
+        QVERIFY(edit->errorLabel->isVisible());
         QVERIFY(edit->photoCtl->avImage().isNull());
         QVERIFY(!edit->deleteImageButton->isEnabled());
-        QVERIFY(edit->takePhotoFromFile(picturePath));
+        pickPhoto(edit, picturePath);
+        QVERIFY(!edit->photoCtl->avImage().isNull());
         QVERIFY(edit->deleteImageButton->isEnabled());
         QTest::mouseClick(edit->saveButton, Qt::LeftButton);
         KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
@@ -624,7 +634,7 @@ private Q_SLOTS:
         clickRow(contacts.mainTableView, 0);
         QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
         EditContact *edit = editor();
-        QVERIFY(edit->takePhotoFromFile(path));
+        pickPhoto(edit, path);
         const QImage shown = edit->photoCtl->avImage();
         QCOMPARE(shown.size(), QSize(100, 100));
         // Read sideways, the red would be on the left and the blue on the right instead.
@@ -655,7 +665,7 @@ private Q_SLOTS:
         clickRow(contacts.mainTableView, 0);
         QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
         EditContact *edit = editor();
-        QVERIFY(edit->takePhotoFromFile(path));
+        pickPhoto(edit, path);
         QCOMPARE(edit->photoCtl->avImage().size(), QSize(100, 100));
         QVERIFY(kavlo::test::colorNear(edit->photoCtl->avImage().pixelColor(50, 50), Qt::darkCyan, 20));
     }

@@ -75,7 +75,7 @@ EditContact::EditContact(ZRData &store, QWidget *parent) : QWidget(parent), m_st
     photoCtl->setBorderWidth(2.0f);
     photoCtl->setBorderColor(QColor::fromRgbF(1.0f, 149.0f / 255.0f, 0.0f, 0.5f));
     photoCtl->setAllowDrag(false);
-    // A dropped file is read once, by the photo, as a picked one is.
+    // A dropped or picked file is read once, by the photo.
     photoCtl->setDropReadBound(kPhotoReadBound);
     photoCtl->setToolTip(zrText("Click to choose a photo, or drop one here"));
     // A screen reader meets the photo as the button it is, read by its tooltip.
@@ -313,20 +313,22 @@ void EditContact::imageClick()
     QPointer<EditContact> self(this);
     connect(dialog, &QFileDialog::fileSelected, this, [self](const QString &path) {
         if (self)
-            self->takePhotoFileOrTell(path);
+            self->takePhotoFile(path);
     });
     dialog->open();
 }
 
-bool EditContact::takePhotoFromFile(const QString &path)
+void EditContact::takePhotoFile(const QString &path)
 {
-    QImageReader reader;
-    ZRImage::pointAtRegularFile(reader, path);
-    const QImage image = readPhoto(reader);
-    if (image.isNull())
-        return false;
-    takePhoto(image);
-    return true;
+    // A camera photo takes a while to decode: the photo reads it on a worker, to the bound it reads
+    // drops to. The file replaces a drop or pick still being read, also when it is no picture. The
+    // photo's reader goes with the editor, and with it what it still reads.
+    photoCtl->readPickedPicture(path, [this, path](const QImage &picture) {
+        if (picture.isNull())
+            tellNoPhotoIn(path);
+        else
+            takePhoto(picture);
+    });
 }
 
 void EditContact::takePhoto(const QImage &image)
@@ -334,14 +336,6 @@ void EditContact::takePhoto(const QImage &image)
     errorLabel->hide();
     showPhoto(ZRImage::resizedToSize(image, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 2));
     m_photoChanged = true;
-}
-
-void EditContact::takePhotoFileOrTell(const QString &path)
-{
-    // The file picked replaces a drop still being read, also when it is no picture.
-    photoCtl->cancelDropReading();
-    if (!takePhotoFromFile(path))
-        tellNoPhotoIn(path);
 }
 
 void EditContact::tellNoPhotoIn(const QString &path)

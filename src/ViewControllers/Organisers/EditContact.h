@@ -69,8 +69,10 @@ public:
     void transferContactInfo();
     void clearAll();
 
-    // A picture file for the photo: made 100 × 100 and shown; a file that is no picture changes nothing.
-    bool takePhotoFromFile(const QString &path);
+    // A picture file the user picked for the photo, read as a dropped one is: on a worker behind
+    // "Reading ...", then made 100 × 100 and shown. A file that is no picture changes nothing and
+    // is told in the error label. The last pick or drop counts.
+    void takePhotoFile(const QString &path);
     // What a drop on the photo brought, once the photo read it: the picture the drag carried, else
     // the picture of the dropped file at `path` (null when the drop named none). Anything else
     // changes nothing and is told in the error label.
@@ -95,7 +97,6 @@ private:
     void showPlaceholderPhoto();
     void showPhoto(const QImage &image);
     void takePhoto(const QImage &image);
-    void takePhotoFileOrTell(const QString &path);
     // Why the file at `path` gave no photo, in the error label.
     void tellNoPhotoIn(const QString &path);
 
