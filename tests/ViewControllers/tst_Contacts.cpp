@@ -45,6 +45,7 @@
 
 #include <sys/stat.h>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -551,6 +552,126 @@ private Q_SLOTS:
                 QVERIFY2(edit->errorLabel->isHidden(), c.what);
             }
             QTest::mouseClick(contacts.editButtonL, Qt::LeftButton); // closes the editor, unsaved
+            KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        }
+        QVERIFY(model().contacts.first()->photo.isEmpty());
+    }
+
+    // A picked photo is read as a dropped one is, on a worker behind the overlay: with every worker
+    // held busy the pick returns with the photo as it was. Picks and drops count in the order the
+    // user made them, the last winning over a larger one still being read, and a file that is no
+    // picture is told about whatever came before it.
+    void aPickedPhotoIsReadOffTheMainThreadAndTheLastPickOrDropWins()
+    {
+        addContact("Ann");
+        // The large one is read last: only the order of the choices keeps it from winning.
+        const QString redPath = m_folder->filePath("red.png");
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(2400, 2400)).save(redPath));
+        const QString bluePath = m_folder->filePath("blue.png");
+        QVERIFY(kavlo::test::filledImage(Qt::blue, QSize(300, 200)).save(bluePath));
+        const QString notPicture = writeFile("notes.jpg", "hello");
+        QMimeData red;
+        red.setUrls({QUrl::fromLocalFile(redPath)});
+        QMimeData blue;
+        blue.setUrls({QUrl::fromLocalFile(bluePath)});
+
+        using Act = std::function<void(EditContact &)>;
+        const auto pick = [](const QString &path) -> Act { return [path](EditContact &edit) { edit.takePhotoFile(path); }; };
+        const auto drop = [](QMimeData &mime) -> Act {
+            return [&mime](EditContact &edit) { kavlo::test::sendDrop(edit.photoCtl, mime); };
+        };
+        const Act nothing = [](EditContact &) {};
+        const char *const noPicture = "\"notes.jpg\" is not a picture";
+        struct Case
+        {
+            const char *what;
+            Act first;
+            Act then;
+            QColor photo;        // invalid: no photo
+            const char *message; // part of the message shown; none: no message
+        };
+        const Case cases[] = {
+            {"a pick", pick(redPath), nothing, Qt::red, nullptr},
+            {"a pick, then a second pick", pick(redPath), pick(bluePath), Qt::blue, nullptr},
+            {"a pick, then a drop", pick(redPath), drop(blue), Qt::blue, nullptr},
+            {"a drop, then a pick", drop(red), pick(bluePath), Qt::blue, nullptr},
+            {"a pick, then Remove", pick(redPath), [](EditContact &edit) { edit.deleteImageClick(); }, QColor(), nullptr},
+            {"a pick of no picture", pick(notPicture), nothing, QColor(), noPicture},
+            {"a drop, then a pick of no picture", drop(red), pick(notPicture), QColor(), noPicture},
+            {"a pick of no picture, then a pick", pick(notPicture), pick(bluePath), Qt::blue, nullptr},
+        };
+        ContactsVC &contacts = show();
+        for (const Case &c : cases) {
+            EditContact *edit = editFirstRow(contacts);
+            QVERIFY2(edit, c.what);
+            {
+                HeldWorkers held;
+                c.first(*edit);
+                QVERIFY2(edit->photoCtl->avImage().isNull(), c.what);
+                QVERIFY2(edit->photoCtl->isReadingDrop(), c.what);
+                QVERIFY2(ZRProgressOverlay::overlayFor(edit->photoCtl), c.what);
+                c.then(*edit);
+                QVERIFY2(edit->errorLabel->isHidden(), c.what);
+            }
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+            KAVLO_TRY_VERIFY(!ZRProgressOverlay::overlayFor(edit->photoCtl));
+            KAVLO_TRY_VERIFY(!edit->photoCtl->isReadingDrop());
+            const QImage photo = edit->photoCtl->avImage();
+            QVERIFY2(photo.isNull() == !c.photo.isValid(), c.what);
+            if (c.photo.isValid())
+                QVERIFY2(kavlo::test::colorNear(photo.pixelColor(photo.rect().center()), c.photo, 8), c.what);
+            QVERIFY2(edit->errorLabel->isVisible() == bool(c.message), c.what);
+            if (c.message)
+                QVERIFY2(edit->errorLabel->text().contains(QString::fromUtf8(c.message)),
+                         qPrintable(edit->errorLabel->text()));
+            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton); // closes the editor, unsaved
+            KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        }
+        QVERIFY(model().contacts.first()->photo.isEmpty());
+    }
+
+    // A photo still being read when its editor closes goes with the editor: the editor opened
+    // next on the same contact shows none of it, and nothing reaches the one gone.
+    void aPhotoStillBeingReadGoesWithItsEditor()
+    {
+        addContact("Ann");
+        const QString path = m_folder->filePath("red.png");
+        QVERIFY(kavlo::test::filledImage(Qt::red, QSize(2400, 2400)).save(path));
+        const QString notPicture = writeFile("notes.jpg", "hello");
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(path)});
+        struct Case
+        {
+            const char *what;
+            std::function<void(EditContact &)> choose;
+        };
+        const Case cases[] = {
+            {"a pick", [&](EditContact &edit) { edit.takePhotoFile(path); }},
+            {"a pick of no picture", [&](EditContact &edit) { edit.takePhotoFile(notPicture); }},
+            {"a drop", [&](EditContact &edit) { kavlo::test::sendDrop(edit.photoCtl, dropped); }},
+        };
+        ContactsVC &contacts = show();
+        for (const Case &c : cases) {
+            QPointer<EditContact> closed = editFirstRow(contacts);
+            QVERIFY2(closed, c.what);
+            EditContact *next = nullptr;
+            {
+                HeldWorkers held;
+                c.choose(*closed);
+                QVERIFY2(closed->photoCtl->isReadingDrop(), c.what);
+                QTest::mouseClick(contacts.editButtonL, Qt::LeftButton); // closes the editor
+                KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+                KAVLO_TRY_VERIFY(!closed);
+                next = editFirstRow(contacts);
+                QVERIFY2(next, c.what);
+            }
+            QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QVERIFY2(next->photoCtl->avImage().isNull(), c.what);
+            QVERIFY2(next->errorLabel->isHidden(), c.what);
+            QVERIFY2(!ZRProgressOverlay::overlayFor(next->photoCtl), c.what);
+            QTest::mouseClick(contacts.editButtonL, Qt::LeftButton);
             KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         }
         QVERIFY(model().contacts.first()->photo.isEmpty());
