@@ -2,6 +2,7 @@
 // network, and the phone's side sees exactly the bytes written.
 
 #include "Model/ZRData.h"
+#include "PipeEnd.h"
 #include "Sync/Formats/SYNC_Records.h"
 #include "Sync/ZRSyncExchange.h"
 #include "TestSupport.h"
@@ -9,64 +10,16 @@
 
 #include <QIODevice>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
 
 namespace {
-
-// One end of an in-process pipe: what one end writes, the other reads, delivered by the event
-// loop as a socket would.
-class PipeEnd : public QIODevice
-{
-public:
-    QPointer<PipeEnd> peer;
-
-    PipeEnd() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_inbox.size() + QIODevice::bytesAvailable(); }
-
-    void deliver(const QByteArray &bytes)
-    {
-        m_inbox += bytes;
-        Q_EMIT readyRead();
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(maxSize, m_inbox.size());
-        // QIODevice may ask for zero bytes into a null buffer, which memcpy must not be handed.
-        if (count <= 0)
-            return 0;
-        std::memcpy(data, m_inbox.constData(), size_t(count));
-        m_inbox.remove(0, count);
-        return count;
-    }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        const QByteArray bytes(data, size);
-        QMetaObject::invokeMethod(
-            this,
-            [this, bytes] {
-                if (peer)
-                    peer->deliver(bytes);
-                Q_EMIT bytesWritten(bytes.size());
-            },
-            Qt::QueuedConnection);
-        return size;
-    }
-
-private:
-    QByteArray m_inbox;
-};
 
 QByteArray le64(quint64 value)
 {
@@ -125,8 +78,7 @@ private Q_SLOTS:
         m_root = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<ZRData>(m_root->path() + QStringLiteral("/kavlo"));
         QVERIFY(!m_store->getApplicationData().has_value());
-        m_computer.peer = &m_phone;
-        m_phone.peer = &m_computer;
+        PipeEnd::join(m_computer, m_phone);
         m_log.clear();
     }
 
