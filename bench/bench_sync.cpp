@@ -1,20 +1,42 @@
 // The exchange with the phone: the packet built anew for every connection, the decoding of an
-// item message that carries a phone-sized photo, and what the window waits for while an item of
-// many photos is stored.
+// item message that carries a phone-sized photo, and what the window waits for while an item
+// message arrives and is stored, and while an item of many photos is stored.
 
 #include "BenchDataSet.h"
 #include "BenchMain.h"
 #include "BenchTiming.h"
 #include "Model/ImportModel.h"
+#include "PipeEnd.h"
 #include "Sync/Formats/SYNC_Records.h"
+#include "Sync/ZRSyncExchange.h"
 #include "Sync/ZRSyncItemStore.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <benchmark/benchmark.h>
+
+#include <memory>
+
+// Calls `start()`, then runs the event loop until `done()` holds; returns the longest time, in
+// milliseconds, the loop went unserved (the window stood still) from the call on.
+template<class Start, class Done>
+qint64 longestStallMs(Start start, Done done)
+{
+    QElapsedTimer gap;
+    gap.start();
+    start();
+    qint64 stall = 0;
+    while (!done()) {
+        stall = qMax(stall, gap.restart());
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return qMax(stall, gap.elapsed());
+}
 
 static void BM_SyncPacket(benchmark::State &state)
 {
@@ -92,6 +114,107 @@ static void BM_DecodeItemWithPhoto(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeItemWithPhoto)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
+// An item as the phone sends one: the JSON of phone-sized photos (6 MiB each, the last smaller)
+// of random, incompressible bytes, about `bytes` long once base64 has grown them by a third.
+static QByteArray itemMessageOfAbout(qint64 bytes)
+{
+    constexpr qint64 kPhotoBytes = 6 << 20;
+    BACKSYNC_InventoryItem item;
+    item.ID = QStringLiteral("ITEM");
+    item.Name = QStringLiteral("Bicycle");
+    QRandomGenerator random(7);
+    qint64 left = bytes / 4 * 3;
+    for (int i = 0; left > 0; ++i) {
+        const qint64 size = qMin(left, kPhotoBytes) / 4 * 4;
+        auto photo = std::make_shared<BACKSYNC_InventoryPhoto>();
+        photo->ID = QStringLiteral("PHOTO-%1").arg(i);
+        photo->imageData.bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32 *>(photo->imageData.bytes.data()), qsizetype(size / 4));
+        item.photos.append(photo);
+        left -= qMax<qint64>(size, 4);
+    }
+    return item.toJSON();
+}
+
+static QByteArray le64(quint64 word)
+{
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(word, bytes.data());
+    return bytes;
+}
+
+// An exchange over an in-process pipe into an empty data set, past the packet and the command:
+// the phone's next bytes are an item.
+struct PipedExchange
+{
+    QTemporaryDir dir;
+    ZRData store{dir.path()};
+    PipeEnd computer;
+    PipeEnd phone;
+    std::unique_ptr<ZRSyncExchange> exchange;
+
+    PipedExchange()
+    {
+        store.appData = std::make_shared<ZRM_Model>();
+        PipeEnd::join(computer, phone);
+        exchange = std::make_unique<ZRSyncExchange>(store, computer, [](const QString &) {});
+        exchange->begin();
+        const QByteArray length = receive(8);
+        receive(qFromLittleEndian<qint64>(length.constData()));
+        phone.write(le64(ZRSyncExchange::bjCmdSendNew));
+        receive(8);
+    }
+    QByteArray receive(qint64 count)
+    {
+        while (phone.bytesAvailable() < count)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return phone.read(count);
+    }
+};
+
+// What the window stands still for while an item message arrives, is decoded and stored: 1 MB (an
+// item with one phone photo) and 64 MB (half the largest message taken, eight photos). The phone
+// sends it a MiB at a time, the next once the last was delivered, as a socket's buffers pace it.
+// The time is from its first byte to its acknowledgement (the least of the iterations);
+// "stall_ms" the longest the event loop went unserved meanwhile (the most of the iterations).
+static void BM_SyncItemMessageMainThreadStall(benchmark::State &state)
+{
+    const QByteArray message = itemMessageOfAbout(state.range(0));
+    const QByteArray framed = le64(quint64(message.size())) + message;
+    constexpr qsizetype kChunk = 1 << 20;
+    LeastTime bestAck;
+    double worstStall = -1;
+    for (auto _ : state) {
+        PipedExchange piped;
+        qsizetype sent = 0;
+        bool delivered = true;
+        QObject pacing;
+        QObject::connect(&piped.phone, &QIODevice::bytesWritten, &pacing, [&delivered] { delivered = true; });
+        // One chunk a turn of the event loop at most, as a socket's reads come.
+        const auto sendNextOnceDelivered = [&] {
+            if (!delivered || sent >= framed.size())
+                return;
+            delivered = false;
+            const qsizetype size = qMin(kChunk, framed.size() - sent);
+            piped.phone.write(framed.constData() + sent, size);
+            sent += size;
+        };
+        Stopwatch watch;
+        const qint64 stall = longestStallMs(sendNextOnceDelivered, [&] {
+            sendNextOnceDelivered();
+            return piped.phone.bytesAvailable() >= 8;
+        });
+        bestAck.keepIterationTime(state, watch.seconds());
+        worstStall = qMax(worstStall, double(stall));
+        if (qFromLittleEndian<quint64>(piped.phone.read(8).constData()) != ZRSyncExchange::bjAck)
+            state.SkipWithError("The item was not acknowledged");
+    }
+    state.counters["ack_ms"] = bestAck.ms();
+    state.counters["stall_ms"] = worstStall;
+    state.SetBytesProcessed(int64_t(state.iterations()) * framed.size());
+}
+BENCHMARK(BM_SyncItemMessageMainThreadStall)->Arg(1 << 20)->Arg(64 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // An item of N small photos stored into an empty data set: "stall_ms" is the longest the event
 // loop went unserved (the window stood still) until the item was saved, against "total_ms".
 static void BM_SyncItemOfManyPhotosMainThreadStall(benchmark::State &state)
@@ -123,15 +246,8 @@ static void BM_SyncItemOfManyPhotosMainThreadStall(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer total;
         total.start();
-        QElapsedTimer gap;
-        gap.start();
-        qint64 stall = 0;
-        items.storeItem(item, [&done](bool) { done = true; });
-        while (!done) {
-            stall = qMax(stall, gap.restart());
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        stall = qMax(stall, gap.elapsed());
+        const qint64 stall = longestStallMs([&] { items.storeItem(item, [&done](bool) { done = true; }); },
+                                            [&done] { return done; });
         worstStall = qMax(worstStall, double(stall));
         worstTotal = qMax(worstTotal, double(total.elapsed()));
     }

@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -313,18 +314,38 @@ void ZRSyncExchange::itemComplete()
     m_itemTimer.stop();
     ++m_itemCounter;
     m_log(QStringLiteral("    Received full payload of item# %1, ready to decode").arg(m_itemCounter));
-    QByteArray message;
-    message.reserve(qsizetype(m_receivedPayloadBytes));
-    for (const QByteArray &chunk : std::as_const(m_payloadBytesArray))
-        message.append(chunk);
-    m_payloadBytesArray.clear();
+    // Parsing a message of many megabytes of photos took a second, which the window stood still
+    // for: it is joined and decoded on a worker. Nothing more is read meanwhile, so the next item
+    // waits for this one's acknowledgement. The watcher goes with the exchange, so a message
+    // decoded after its end (the phone gone, the lock) reaches nothing.
+    auto *watcher = new QFutureWatcher<DecodedItem>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (!m_finished)
+            itemDecoded(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(decodeItemMessage, std::exchange(m_payloadBytesArray, {}),
+                                         qsizetype(m_receivedPayloadBytes)));
+}
 
-    QString reason;
-    const std::shared_ptr<BACKSYNC_InventoryItem> received = ImportModel::openBackSyncFromData(message, &reason);
-    message.clear();
+ZRSyncExchange::DecodedItem ZRSyncExchange::decodeItemMessage(QList<QByteArray> chunks, qsizetype size)
+{
+    QByteArray message;
+    message.reserve(size);
+    for (const QByteArray &chunk : std::as_const(chunks))
+        message.append(chunk);
+    chunks.clear();
+    DecodedItem decoded;
+    decoded.item = ImportModel::openBackSyncFromData(message, &decoded.failure);
+    return decoded;
+}
+
+void ZRSyncExchange::itemDecoded(const DecodedItem &decoded)
+{
+    const std::shared_ptr<BACKSYNC_InventoryItem> &received = decoded.item;
     // A message that cannot be used is still acknowledged: one broken item must not block the phone.
     if (!received) {
-        m_log(QStringLiteral("    [320] Error converting input from iOS: %1").arg(reason));
+        m_log(QStringLiteral("    [320] Error converting input from iOS: %1").arg(decoded.failure));
     } else if (isLocked && isLocked()) {
         // Nothing changes the data set behind the lock; the phone keeps the item.
         m_log(QStringLiteral("    The app is locked: the item is not stored. Disconnecting ..."));
@@ -361,6 +382,7 @@ void ZRSyncExchange::itemComplete()
         return;
     }
     acknowledgeItem();
+    processInput();
 }
 
 void ZRSyncExchange::acknowledgeItem()

@@ -1,7 +1,7 @@
 #pragma once
 // One exchange with the phone over any open QIODevice (a TCP connection in the program, an
 // in-process pipe in tests): sends the data-set packet, takes the phone's command, then takes
-// items one at a time, stores each and acknowledges it.
+// items one at a time, decodes each on a worker, stores it and acknowledges it.
 //
 // Wire format, every number 8 bytes little-endian: we send the packet's length and the packet;
 // the phone sends the command 0xFF01, we acknowledge with 0xFF02; then for each item the phone
@@ -18,8 +18,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BACKSYNC_InventoryItem;
 class QIODevice;
 class ZRData;
 
@@ -81,6 +83,12 @@ Q_SIGNALS:
 private:
     enum ReadTag { NoRead = -1, ReadCommand = 3, ReadHeader = 4, ReadPayload = 5 };
     enum WriteTag { WriteAck = 0, WriteLength = 1, WritePacket = 2 };
+    // An item message as decoded: the item, or none and why.
+    struct DecodedItem
+    {
+        std::shared_ptr<BACKSYNC_InventoryItem> item;
+        QString failure;
+    };
 
     void reset();
     // Sends the packet begin() had made, unless the exchange ended meanwhile.
@@ -96,6 +104,9 @@ private:
     void readHeader(const QByteArray &data);
     void readPayload(const QByteArray &data);
     void itemComplete();
+    // On a worker: the item of a message received in `chunks`, `size` bytes in all.
+    static DecodedItem decodeItemMessage(QList<QByteArray> chunks, qsizetype size);
+    void itemDecoded(const DecodedItem &decoded);
     void acknowledgeItem();
 
     ZRData &m_store;

@@ -1,6 +1,7 @@
 // The sync server driven by a real phone-side socket on 127.0.0.1: framing, storing items and
 // photos, failures, one exchange at a time, idle peers, trust and the lock.
 
+#include "HeldWorkers.h"
 #include "Model/ImportModel.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
@@ -676,6 +677,37 @@ private Q_SLOTS:
         QVERIFY(again.receiveAck());
         QCOMPARE(m_store->appData->assetscat.size(), 1);
         QCOMPARE(item(QStringLiteral("R"))->Name, QStringLiteral("Resent"));
+    }
+
+    // The phone drops its connection while its item is decoded: the exchange goes with the
+    // connection, the item decoded after it is stored nowhere, and the next sync is served.
+    void phoneThatLeavesWhileItsItemIsDecodedLeavesNothing()
+    {
+        const QByteArray message = itemMessage(QStringLiteral("LEFT"), QStringLiteral("Left behind"),
+                                               {photo(QStringLiteral("LP"), jpeg(40, 30))});
+        {
+            Phone phone;
+            QVERIFY(phone.startExchange(port()));
+            HeldWorkers held;
+            phone.send(framed(message));
+            KAVLO_TRY_VERIFY(m_server->exchange() && m_server->exchange()->itemCounter() == 1);
+            phone.socket.abort();
+            KAVLO_TRY_VERIFY(!m_server->exchange());
+            QCOMPARE(m_server->state(), State::Idle);
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(kWaitMs));
+        QTest::qWait(50);
+        QVERIFY(!item(QStringLiteral("LEFT")));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("LP.JPG"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("appdatafile.json"))));
+        QVERIFY(!logHas(QStringLiteral("Saved item")));
+
+        Phone again;
+        QVERIFY(again.startExchange(port()));
+        again.send(framed(message));
+        QVERIFY(again.receiveAck());
+        QVERIFY(item(QStringLiteral("LEFT")));
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("LP.JPG"))));
     }
 
     void anotherPhoneWhileOneIsOpenIsTurnedAway()

@@ -1,7 +1,10 @@
 // The exchange over an in-process pipe instead of a socket: the framing and the storing need no
 // network, and the phone's side sees exactly the bytes written.
 
+#include "HeldWorkers.h"
+#include "Model/ImportModel.h"
 #include "Model/ZRData.h"
+#include "PipeEnd.h"
 #include "Sync/Formats/SYNC_Records.h"
 #include "Sync/ZRSyncExchange.h"
 #include "TestSupport.h"
@@ -9,64 +12,19 @@
 
 #include <QIODevice>
 #include <QMutexLocker>
-#include <QPointer>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtEndian>
 #include <QtTest>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <memory>
 
 namespace {
-
-// One end of an in-process pipe: what one end writes, the other reads, delivered by the event
-// loop as a socket would.
-class PipeEnd : public QIODevice
-{
-public:
-    QPointer<PipeEnd> peer;
-
-    PipeEnd() { open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_inbox.size() + QIODevice::bytesAvailable(); }
-
-    void deliver(const QByteArray &bytes)
-    {
-        m_inbox += bytes;
-        Q_EMIT readyRead();
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 count = qMin<qint64>(maxSize, m_inbox.size());
-        // QIODevice may ask for zero bytes into a null buffer, which memcpy must not be handed.
-        if (count <= 0)
-            return 0;
-        std::memcpy(data, m_inbox.constData(), size_t(count));
-        m_inbox.remove(0, count);
-        return count;
-    }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        const QByteArray bytes(data, size);
-        QMetaObject::invokeMethod(
-            this,
-            [this, bytes] {
-                if (peer)
-                    peer->deliver(bytes);
-                Q_EMIT bytesWritten(bytes.size());
-            },
-            Qt::QueuedConnection);
-        return size;
-    }
-
-private:
-    QByteArray m_inbox;
-};
 
 QByteArray le64(quint64 value)
 {
@@ -75,12 +33,38 @@ QByteArray le64(quint64 value)
     return bytes;
 }
 
-QByteArray itemMessage(const QString &id, const QString &name)
+QByteArray itemMessage(const QString &id, const QString &name, const QByteArray &photoBytes = QByteArray())
 {
     BACKSYNC_InventoryItem item;
     item.ID = id;
     item.Name = name;
+    if (!photoBytes.isEmpty()) {
+        auto photo = std::make_shared<BACKSYNC_InventoryPhoto>();
+        photo->ID = id + QStringLiteral("-PHOTO");
+        photo->imageData.bytes = photoBytes;
+        item.photos.append(photo);
+    }
     return item.toJSON();
+}
+
+QByteArray framed(const QByteArray &message)
+{
+    return le64(quint64(message.size())) + message;
+}
+
+// The lines of an item's way through the exchange: received, decoded (stored or refused),
+// acknowledged, and the end; without the framing's lines around them.
+QStringList itemSteps(const QStringList &log)
+{
+    QStringList steps;
+    for (const QString &line : log) {
+        const QString step = line.trimmed();
+        if (step.startsWith(QStringLiteral("Received full payload")) || step.startsWith(QStringLiteral("Saved item"))
+            || step.startsWith(QStringLiteral("[32")) || step == QStringLiteral("Wrote Payload ACK")
+            || step.startsWith(QStringLiteral("Disconnecting")))
+            steps << step;
+    }
+    return steps;
 }
 
 } // namespace
@@ -101,6 +85,21 @@ class tst_SyncExchange : public QObject
             return {};
         return m_phone.read(count);
     }
+
+    // The phone takes the packet and sends the command, which is acknowledged: items come next.
+    void startItems(ZRSyncExchange &exchange)
+    {
+        exchange.begin();
+        const QByteArray length = readExactly(8);
+        QCOMPARE(length.size(), 8);
+        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
+        KAVLO_TRY_COMPARE(exchange.state(), ZRSyncExchange::State::AwaitingCommand);
+        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew));
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+    }
+
+    // Every file of the data folder, the data file and photos alike.
+    QStringList dataFolderFiles() const { return QDir(m_store->dataFolder()).entryList(QDir::Files); }
 
     // The phone takes the packet and sends one new item; the exchange ends having acknowledged
     // the command only, never the item.
@@ -125,8 +124,7 @@ private Q_SLOTS:
         m_root = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<ZRData>(m_root->path() + QStringLiteral("/kavlo"));
         QVERIFY(!m_store->getApplicationData().has_value());
-        m_computer.peer = &m_phone;
-        m_phone.peer = &m_computer;
+        PipeEnd::join(m_computer, m_phone);
         m_log.clear();
     }
 
@@ -134,6 +132,8 @@ private Q_SLOTS:
     {
         m_phone.readAll();
         m_computer.readAll();
+        // A test that failed with an item's save still on a worker: the store goes once it is over.
+        QVERIFY(kavlo::test::waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
         m_store.reset();
         m_root.reset();
     }
@@ -211,13 +211,9 @@ private Q_SLOTS:
     {
         QFETCH(int, firstPiece);
         ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
-        exchange.begin();
-        const QByteArray length = readExactly(8);
-        QCOMPARE(length.size(), 8);
-        readExactly(qint64(qFromLittleEndian<quint64>(length.constData())));
-        KAVLO_TRY_COMPARE(exchange.state(), ZRSyncExchange::State::AwaitingCommand);
-        m_phone.write(le64(ZRSyncExchange::bjCmdSendNew));
-        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+        startItems(exchange);
+        if (QTest::currentTestFailed())
+            return;
 
         const QByteArray first = itemMessage(QStringLiteral("A"), QStringLiteral("Lamp"));
         const QByteArray second = itemMessage(QStringLiteral("B"), QStringLiteral("Chair"));
@@ -303,6 +299,125 @@ private Q_SLOTS:
         QVERIFY(dataFile.open(QIODevice::ReadOnly));
         QCOMPARE(dataFile.readAll(), before);
         QCOMPARE(m_store->appData->assetscat.size(), 2); // kept in memory for the next save
+    }
+
+    // Items that arrive together are decoded off the main thread one at a time: nothing of the
+    // next is read before the last one's acknowledgement is written, and the phone gets the same
+    // replies, in the same order, as each came: stored, unreadable (with the reader's error),
+    // refused.
+    void itemsSentTogetherAreDecodedAndAnsweredInTurn()
+    {
+        ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        QSignalSpy finished(&exchange, &ZRSyncExchange::finished);
+        startItems(exchange);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray broken("this is not json");
+        QString readerError;
+        QVERIFY(!ImportModel::openBackSyncFromData(broken, &readerError));
+        QVERIFY(!readerError.isEmpty());
+        const QByteArray first = framed(itemMessage(QStringLiteral("A"), QStringLiteral("Lamp")));
+        const QByteArray stream = first + framed(broken) + framed(R"({"name":"Nameless"})")
+                                  + framed(itemMessage(QStringLiteral("B"), QStringLiteral("Chair"))) + le64(0);
+        m_log.clear();
+        {
+            HeldWorkers held;
+            m_phone.write(stream);
+            KAVLO_TRY_COMPARE(exchange.itemCounter(), 1);
+            QTest::qWait(20);
+            QCOMPARE(m_computer.bytesAvailable(), stream.size() - first.size());
+            QCOMPARE(m_phone.bytesAvailable(), 0);
+            QVERIFY(m_store->appData->assetscat.isEmpty());
+        }
+        KAVLO_TRY_COMPARE(finished.size(), 1);
+        KAVLO_TRY_COMPARE(m_phone.bytesAvailable(), 4 * 8);
+        QCOMPARE(m_phone.readAll(), le64(ZRSyncExchange::bjAck).repeated(4));
+        QCOMPARE(itemSteps(m_log), QStringList({
+            QStringLiteral("Received full payload of item# 1, ready to decode"),
+            QStringLiteral("Saved item Lamp-A"),
+            QStringLiteral("Wrote Payload ACK"),
+            QStringLiteral("Received full payload of item# 2, ready to decode"),
+            QStringLiteral("[320] Error converting input from iOS: ") + readerError,
+            QStringLiteral("Wrote Payload ACK"),
+            QStringLiteral("Received full payload of item# 3, ready to decode"),
+            QStringLiteral("[321] Refused an item without an ID"),
+            QStringLiteral("Wrote Payload ACK"),
+            QStringLiteral("Received full payload of item# 4, ready to decode"),
+            QStringLiteral("Saved item Chair-B"),
+            QStringLiteral("Wrote Payload ACK"),
+            QStringLiteral("Disconnecting ... 2"),
+        }));
+        QCOMPARE(m_store->appData->assetscat.size(), 2);
+        QCOMPARE(m_store->appData->assetscat.first()->ID, QStringLiteral("A"));
+        QCOMPARE(m_store->appData->assetscat.last()->ID, QStringLiteral("B"));
+    }
+
+    // A message of many megabytes is decoded while the event loop goes on turning: the window
+    // keeps drawing, and the item is stored whole once its decoding is done.
+    void theEventLoopTurnsWhileALargeItemIsDecoded()
+    {
+        ZRSyncExchange exchange(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        startItems(exchange);
+        if (QTest::currentTestFailed())
+            return;
+        QByteArray photoBytes(8 << 20, Qt::Uninitialized);
+        char *byte = photoBytes.data();
+        for (qsizetype i = 0; i < photoBytes.size(); ++i)
+            byte[i] = char(i * 7 + i / 4096);
+        const QByteArray message = itemMessage(QStringLiteral("BIG"), QStringLiteral("Piano"), photoBytes);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, &ticker, [&ticks] { ++ticks; });
+        {
+            HeldWorkers held;
+            m_phone.write(framed(message));
+            KAVLO_TRY_COMPARE(exchange.itemCounter(), 1);
+            ticker.start(0);
+            KAVLO_TRY_VERIFY(ticks >= 20);
+            QCOMPARE(exchange.state(), ZRSyncExchange::State::ReadingItem);
+            QVERIFY(m_store->appData->assetscat.isEmpty());
+            QCOMPARE(m_phone.bytesAvailable(), 0);
+        }
+        QCOMPARE(qFromLittleEndian<quint64>(readExactly(8).constData()), ZRSyncExchange::bjAck);
+        const ZRM_InventoryDocumentPtr photo = m_store->getDocumentfromID(QStringLiteral("BIG-PHOTO"));
+        QVERIFY(photo);
+        QFile file(photo->path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == photoBytes);
+    }
+
+    // The phone goes (its exchange ended, or gone with its connection) while its item is decoded:
+    // the decoded item reaches nothing, and nothing is stored, written or answered.
+    void anItemDecodedAfterItsExchangeEndedIsDropped_data()
+    {
+        QTest::addColumn<bool>("exchangeDeleted");
+        QTest::newRow("the exchange ended") << false;
+        QTest::newRow("the exchange deleted") << true;
+    }
+    void anItemDecodedAfterItsExchangeEndedIsDropped()
+    {
+        QFETCH(bool, exchangeDeleted);
+        auto exchange = std::make_unique<ZRSyncExchange>(*m_store, m_computer, [this](const QString &line) { m_log << line; });
+        startItems(*exchange);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList filesBefore = dataFolderFiles();
+        {
+            HeldWorkers held;
+            m_phone.write(framed(itemMessage(QStringLiteral("GONE"), QStringLiteral("Lamp"), QByteArray(4096, 'j'))));
+            KAVLO_TRY_COMPARE(exchange->itemCounter(), 1);
+            if (exchangeDeleted)
+                exchange.reset();
+            else
+                exchange->end(true);
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QTest::qWait(50);
+        QCOMPARE(m_phone.bytesAvailable(), 0);
+        QVERIFY(m_store->appData->assetscat.isEmpty());
+        QVERIFY(m_store->appData->documents.isEmpty());
+        QCOMPARE(dataFolderFiles(), filesBefore);
+        QVERIFY(m_log.filter(QStringLiteral("Saved item")).isEmpty());
     }
 
     void lockedExchangeStoresNothing()
