@@ -11,6 +11,7 @@
 #include "Desktop/ZREventReminders.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
+#include "OwnScreens.h"
 #include "PostRecorder.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
@@ -321,8 +322,10 @@ private Q_SLOTS:
         }
     }
 
+    // On a screen with room for it, the window at its least size shows the Items screen whole.
     void itemsScreenAtTheLeastWindowSizeShowsEverythingWhole()
     {
+        KAVLO_ON_SCREENS("desktop-1600x1000");
         launch();
         QVERIFY(!m_store->getTrialApplicationData().has_value());
         QTest::mouseClick(sectionButton("sbCategoryBtn"), Qt::LeftButton);
@@ -346,13 +349,14 @@ private Q_SLOTS:
         saveShot(window(), "items-least-size.png");
     }
 
-    // Editing a document from its row of the Items screen's list (a 1440 x 900 screen: this function
-    // runs on such a screen of its own). The popover has room on no side of the row, whether the
-    // window fills the screen or is at its least size; it stood to the left of the row at its own
-    // width, scrolling across, with Save out of sight beyond the room. The pictures column gives
-    // way now: the form, Cancel and Save show whole, with no scroll bar.
+    // Editing a document from its row of the Items screen's list, on a 1440 x 900 screen. The
+    // popover has room on no side of the row, whether the window fills the screen or is at its
+    // least size; it stood to the left of the row at its own width, scrolling across, with Save out
+    // of sight beyond the room. The pictures column gives way now: the form, Cancel and Save show
+    // whole, with no scroll bar.
     void theDocumentPopoverBesideARowShowsItsButtons()
     {
+        KAVLO_ON_SCREENS("laptop-1440x900");
         launch();
         // A lamp with a document, and every other item too, so the one the screen selects has a row to edit.
         m_store->insertNewAssetCategory(QStringLiteral("Lamp"), QString());
@@ -412,11 +416,12 @@ private Q_SLOTS:
         }
     }
 
-    // A screen narrower than the Items screen needs (a 1024-wide one: this function runs on such a
-    // screen of its own, the one above on a wide one): the window keeps to the screen, and the
-    // strip's buttons on its right with it, rather than grow past the screen's edge.
+    // A screen narrower than the Items screen needs (a 1024-wide one; the Items screen at the least
+    // window size is shown whole on a wide one): the window keeps to the screen, and the strip's
+    // buttons on its right with it, rather than grow past the screen's edge.
     void aSectionNeverWidensTheWindowPastItsScreen()
     {
+        KAVLO_ON_SCREENS("laptop-1024x768");
         launch();
         const QRect screen = window()->screen()->availableGeometry();
         if (window()->minimumSize().width() > screen.width())
@@ -778,9 +783,9 @@ private Q_SLOTS:
         QCOMPARE(window()->height(), ZRMainWindow::kDefaultSize.height());
     }
 
-    // On two screens side by side (this function runs on such a pair of its own: a 1600x1000
-    // one and a 1280x800 one to its right), a frame kept from another set of screens comes back
-    // whole on them; one they show whole, also across both, stays exactly where it was.
+    // On two screens side by side (a 1600x1000 one and a 1280x800 one to its right), a frame kept
+    // from another set of screens comes back whole on them; one they show whole, also across both,
+    // stays exactly where it was.
     void aStoredFrameComesBackWholeOnTheScreens_data()
     {
         QTest::addColumn<QRect>("stored");
@@ -799,11 +804,12 @@ private Q_SLOTS:
 
     void aStoredFrameComesBackWholeOnTheScreens()
     {
+        KAVLO_ON_SCREENS("two-side-by-side");
         QFETCH(QRect, stored);
         QFETCH(QRect, restored);
         const QList<QScreen *> screens = QGuiApplication::screens();
-        if (screens.size() != 2 || screens.at(1)->geometry() != QRect(1600, 0, 1280, 800))
-            QSKIP("Runs on a 1600x1000 screen with a 1280x800 one to its right");
+        QCOMPARE(screens.size(), 2);
+        QCOMPARE(screens.at(1)->geometry(), QRect(1600, 0, 1280, 800));
         QSettings().setValue("mcmain", ZRShellGeometry::stringFromRect(stored));
         launch();
         QCoreApplication::processEvents();

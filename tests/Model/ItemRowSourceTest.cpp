@@ -211,22 +211,18 @@ TEST_F(ItemRows, ARenamedItemIsSortedByItsNewName)
 
 TEST_F(ItemRows, FiltersAndSearchAreJoinedWithAnd)
 {
-    auto match = add(QStringLiteral("Lamp"), 1);
-    match->locationID = QStringLiteral("L1");
-    match->roomID = QStringLiteral("R1");
-    match->collectionID = QStringLiteral("C1");
-    auto wrongRoom = add(QStringLiteral("Lantern"), 2);
-    *wrongRoom = *match;
-    wrongRoom->ID = QStringLiteral("Lantern");
-    wrongRoom->Name = QStringLiteral("Lantern");
-    wrongRoom->roomID = QStringLiteral("R2");
-    auto noSearchHit = add(QStringLiteral("Chair"), 3);
-    noSearchHit->locationID = QStringLiteral("L1");
-    noSearchHit->roomID = QStringLiteral("R1");
-    noSearchHit->collectionID = QStringLiteral("C1");
-    auto noLocation = add(QStringLiteral("Lamp two"), 4);
-    noLocation->roomID = QStringLiteral("R1");
-    noLocation->collectionID = QStringLiteral("C1");
+    // An item where it stands: its location, category and collection (none where null).
+    auto placed = [this](const QString &name, int order, const QString &location, const QString &room,
+                         const QString &collection) {
+        auto item = add(name, order);
+        item->locationID = location;
+        item->roomID = room;
+        item->collectionID = collection;
+    };
+    placed(QStringLiteral("Lamp"), 1, QStringLiteral("L1"), QStringLiteral("R1"), QStringLiteral("C1"));
+    placed(QStringLiteral("Lantern"), 2, QStringLiteral("L1"), QStringLiteral("R2"), QStringLiteral("C1"));
+    placed(QStringLiteral("Chair"), 3, QStringLiteral("L1"), QStringLiteral("R1"), QStringLiteral("C1"));
+    placed(QStringLiteral("Lamp two"), 4, QString(), QStringLiteral("R1"), QStringLiteral("C1"));
 
     rows->filterLocationID = QStringLiteral("L1");
     rows->filterRoomID = QStringLiteral("R1");

@@ -11,15 +11,19 @@ namespace {
 
 const QByteArray kPngBytes = QByteArray::fromHex("89504e470d0a1a0a");
 
-// The card read without a fault, and the one person it holds into `person`.
-::testing::AssertionResult readsOnePerson(const QByteArray &card, zrvcard::Person &person)
+// The card read without a fault, and what the one person it holds gives a contact's form into
+// `fields` (the person too, into `person` when given).
+::testing::AssertionResult readsOneContact(const QByteArray &card, zrvcard::ContactFields &fields,
+                                           zrvcard::Person *person = nullptr)
 {
     const zrvcard::ParseResult result = zrvcard::parse(card);
     if (!result.ok())
         return ::testing::AssertionFailure() << "not read: " << result.error.toStdString();
     if (result.people.size() != 1)
         return ::testing::AssertionFailure() << result.people.size() << " people read, not one";
-    person = result.people.first();
+    fields = zrvcard::contactFields(result.people.first());
+    if (person)
+        *person = result.people.first();
     return ::testing::AssertionSuccess();
 }
 
@@ -38,10 +42,10 @@ TEST(VCard, APersonGivesNamePhonesEmailAndTheHomeAddressOnly)
                             "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0K\r\n"
                             " Ggo=\r\n"
                             "END:VCARD\r\n";
+    zrvcard::ContactFields fields;
     zrvcard::Person person;
-    ASSERT_TRUE(readsOnePerson(card, person));
+    ASSERT_TRUE(readsOneContact(card, fields, &person));
     EXPECT_EQ(person.photo, kPngBytes);
-    const zrvcard::ContactFields fields = zrvcard::contactFields(person);
     EXPECT_EQ(fields.name, "Maja Lindqvist");
     EXPECT_EQ(fields.phone, "+46 70 123 45 67; 08-555 01 02");
     EXPECT_EQ(fields.email, "maja@example.org");
@@ -78,9 +82,9 @@ TEST(VCard, VersionsAndWhatAPersonMayLack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
+        zrvcard::ContactFields fields;
         zrvcard::Person person;
-        ASSERT_TRUE(readsOnePerson(c.card, person));
-        const zrvcard::ContactFields fields = zrvcard::contactFields(person);
+        ASSERT_TRUE(readsOneContact(c.card, fields, &person));
         EXPECT_EQ(fields.name.toStdString(), c.name.toStdString());
         EXPECT_EQ(fields.phone.toStdString(), c.phone.toStdString());
         EXPECT_EQ(fields.email.toStdString(), c.email.toStdString());
@@ -120,9 +124,8 @@ TEST(VCard, TextIsReadByItsCharacterSet)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        zrvcard::Person person;
-        ASSERT_TRUE(readsOnePerson(c.card, person));
-        const zrvcard::ContactFields fields = zrvcard::contactFields(person);
+        zrvcard::ContactFields fields;
+        ASSERT_TRUE(readsOneContact(c.card, fields));
         EXPECT_EQ(fields.name.toStdString(), c.name.toStdString());
         EXPECT_EQ(fields.address.toStdString(), c.address.toStdString());
     }
@@ -155,18 +158,17 @@ TEST(VCard, ABrokenFileIsRefusedWholeAndNamesTheLine)
 
 TEST(VCard, FoldedLinesAreJoinedWhereverTheColonFalls)
 {
-    zrvcard::Person person;
+    zrvcard::ContactFields fields;
     // Folded before the colon, and a quoted-printable value broken softly after a fold.
-    ASSERT_TRUE(readsOnePerson("BEGIN:VCARD\nF\n N\n :Ann\n  Lee\nADR;HOME;ENCODING=\n QUOTED-PRINTABLE:;;Main=\n St=\n;Town;;;\nEND:VCARD\n",
-                               person));
-    const zrvcard::ContactFields fields = zrvcard::contactFields(person);
+    ASSERT_TRUE(readsOneContact("BEGIN:VCARD\nF\n N\n :Ann\n  Lee\nADR;HOME;ENCODING=\n QUOTED-PRINTABLE:;;Main=\n St=\n;Town;;;\nEND:VCARD\n",
+                                fields));
     EXPECT_EQ(fields.name.toStdString(), "Ann Lee");
     EXPECT_EQ(fields.address.toStdString(), "Main St\nTown\n");
 
     // Lines folded at their 75th byte, in the middle of a letter of two, three or four bytes.
-    ASSERT_TRUE(readsOnePerson("BEGIN:VCARD\nFN:J\xC3\r\n \xBCrgen \xE5\xB1\r\n \xB1\xE7\x94\xB0 \xF0\x9F\r\n \x98\x80\nEND:VCARD\n",
-                               person));
-    EXPECT_EQ(zrvcard::contactFields(person).name, QStringLiteral("J\u00fcrgen \u5c71\u7530 \U0001F600"));
+    ASSERT_TRUE(readsOneContact("BEGIN:VCARD\nFN:J\xC3\r\n \xBCrgen \xE5\xB1\r\n \xB1\xE7\x94\xB0 \xF0\x9F\r\n \x98\x80\nEND:VCARD\n",
+                                fields));
+    EXPECT_EQ(fields.name, QStringLiteral("J\u00fcrgen \u5c71\u7530 \U0001F600"));
 
     // Some megabytes of indented text under a first line without a colon: no vCard, said at once.
     QByteArray text = "Notes\n";

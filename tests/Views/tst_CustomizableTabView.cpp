@@ -32,6 +32,18 @@ private Q_SLOTS:
 
 private:
     static QWidget *page(const QString &text) { return new QLabel(text); }
+
+    // A page for each label added to `view`, identified "a", "b", "c", ... in turn; the pages.
+    static QList<QWidget *> addPages(CustomizableTabView &view, const QStringList &labels)
+    {
+        QList<QWidget *> pages;
+        for (const QString &label : labels) {
+            const QString identifier(QChar(char16_t(u'a' + pages.size())));
+            pages << page(identifier);
+            view.addTabViewItem(pages.last(), label, identifier);
+        }
+        return pages;
+    }
 };
 
 void CustomizableTabViewTest::controlFrames_data()
@@ -74,9 +86,7 @@ void CustomizableTabViewTest::startsCentredAtTheTopWithTheRebuildSize()
 {
     CustomizableTabView view;
     view.resize(600, 300);
-    view.addTabViewItem(page("a"), "Alpha", "a");
-    view.addTabViewItem(page("b"), "Beta", "b");
-    view.addTabViewItem(page("c"), "Gamma", "c");
+    addPages(view, {"Alpha", "Beta", "Gamma"});
     QCOMPARE(view.segmentedControl()->geometry(), QRect(189, 0, 222, 32));
     QCOMPARE(view.segmentedControl()->segmentCount(), 3);
     QCOMPARE(view.segmentedControl()->label(2), QStringLiteral("Gamma"));
@@ -113,9 +123,7 @@ void CustomizableTabViewTest::addingAnItemRebuildsAndKeepsTheSelection()
 {
     CustomizableTabView view;
     view.resize(600, 300);
-    view.addTabViewItem(page("a"), "A", "a");
-    view.addTabViewItem(page("b"), "B", "b");
-    view.addTabViewItem(page("c"), "C", "c");
+    addPages(view, {"A", "B", "C"});
     view.selectTabViewItemWithIdentifier("b");
     QPointer<ZRSegmentedControl> before = view.segmentedControl();
 
@@ -162,10 +170,7 @@ void CustomizableTabViewTest::choosingASegmentTellsOnceButCodeSelectionDoesNot()
 {
     CustomizableTabView view;
     view.resize(600, 300);
-    QWidget *pages[] = {page("a"), page("b"), page("c")};
-    view.addTabViewItem(pages[0], "Alpha", "a");
-    view.addTabViewItem(pages[1], "Beta", "b");
-    view.addTabViewItem(pages[2], "Gamma", "c");
+    const QList<QWidget *> pages = addPages(view, {"Alpha", "Beta", "Gamma"});
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy told(&view, &CustomizableTabView::selectedTabChanged);
@@ -237,10 +242,7 @@ void CustomizableTabViewTest::theKeyboardReachesTheSegmentsAndChoosesWithArrows(
     auto *name = new QLineEdit(&form);
     auto *view = new CustomizableTabView(&form);
     view->setGeometry(0, 40, 600, 300);
-    QWidget *pages[] = {page("a"), page("b"), page("c")};
-    view->addTabViewItem(pages[0], "Alpha", "a");
-    view->addTabViewItem(pages[1], "Beta", "b");
-    view->addTabViewItem(pages[2], "Gamma", "c");
+    const QList<QWidget *> pages = addPages(*view, {"Alpha", "Beta", "Gamma"});
     view->selectTabViewItemAtIndex(0);
     form.resize(600, 340);
     form.show();

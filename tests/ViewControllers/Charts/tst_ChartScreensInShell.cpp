@@ -8,6 +8,7 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRCurrencyFormatter.h"
 #include "Model/ZRNotificationCenter.h"
+#include "OwnScreens.h"
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "TestWait.h"
@@ -47,8 +48,11 @@ class TestChartScreensInShell : public QObject, public ShellFixture
 private Q_SLOTS:
     void cleanup() { dropShell(); }
 
+    // On a screen with room for the comparison screen's amounts of sixteen digits, which grow the
+    // window to show them whole (on a narrower one the window keeps to the screen).
     void annualAndComparisonScreensOnTheSampleData()
     {
+        KAVLO_ON_SCREENS("desktop-1600x1000");
         resetShell();
         QVERIFY(loadSampleData());
         AppDelegate &shell = launch();

@@ -393,46 +393,39 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         const QString data = QStringLiteral("DATA");
+        // A report of `kind` from the data file, with `more` after the kind, data and output.
+        const auto report = [&data](const QString &kind, const QStringList &more = {}) {
+            return QStringList{"--kind", kind, "--data", data, "--out", "OUT"} + more;
+        };
         QTest::newRow("no kind") << QStringList{"--data", data, "--out", "OUT"} << 2 << "--kind, --data and --out";
-        QTest::newRow("unknown kind") << QStringList{"--kind", "9", "--data", data, "--out", "OUT"} << 2
-                                      << "no report kind \"9\"";
-        QTest::newRow("unknown option") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "colour=red"}
-                                        << 2 << "no option \"colour\"";
-        QTest::newRow("option of another kind")
-            << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "onlyOverdue=yes"} << 2
-            << "no option \"onlyOverdue\"";
-        QTest::newRow("not a yes or no") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "includeSN=maybe"}
-                                         << 2 << "includeSN takes yes or no";
-        QTest::newRow("not a number") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "customValueID=C"}
-                                      << 2 << "customValueID takes a whole number";
-        QTest::newRow("sort field out of range")
-            << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "firstSortBy=3"} << 2
-            << "firstSortBy takes a whole number from 0 to 2, not \"3\"";
-        QTest::newRow("custom field out of range")
-            << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "customValueID=-1"} << 2
-            << "customValueID takes a whole number from 0 to 3";
-        QTest::newRow("document type out of range")
-            << QStringList{"--kind", "5", "--data", data, "--out", "OUT", "--set", "documentType=9"} << 2
-            << "documentType takes a whole number from 0 to 4";
-        QTest::newRow("no equals") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "includeSN"} << 2
-                                   << "OPTION=VALUE";
-        QTest::newRow("bad paper") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--paper", "legal"} << 2
-                                   << "letter or a4";
-        QTest::newRow("unknown location") << QStringList{"--kind", "1", "--data", data, "--out", "OUT", "--set", "filterByLocationID=nope"}
-                                          << 2 << "no location with the ID \"nope\"";
+        QTest::newRow("unknown kind") << report("9") << 2 << "no report kind \"9\"";
+        QTest::newRow("unknown option") << report("1", {"--set", "colour=red"}) << 2 << "no option \"colour\"";
+        QTest::newRow("option of another kind") << report("1", {"--set", "onlyOverdue=yes"}) << 2
+                                                << "no option \"onlyOverdue\"";
+        QTest::newRow("not a yes or no") << report("1", {"--set", "includeSN=maybe"}) << 2
+                                         << "includeSN takes yes or no";
+        QTest::newRow("not a number") << report("1", {"--set", "customValueID=C"}) << 2
+                                      << "customValueID takes a whole number";
+        QTest::newRow("sort field out of range") << report("1", {"--set", "firstSortBy=3"}) << 2
+                                                 << "firstSortBy takes a whole number from 0 to 2, not \"3\"";
+        QTest::newRow("custom field out of range") << report("1", {"--set", "customValueID=-1"}) << 2
+                                                   << "customValueID takes a whole number from 0 to 3";
+        QTest::newRow("document type out of range") << report("5", {"--set", "documentType=9"}) << 2
+                                                    << "documentType takes a whole number from 0 to 4";
+        QTest::newRow("no equals") << report("1", {"--set", "includeSN"}) << 2 << "OPTION=VALUE";
+        QTest::newRow("bad paper") << report("1", {"--paper", "legal"}) << 2 << "letter or a4";
+        QTest::newRow("unknown location") << report("1", {"--set", "filterByLocationID=nope"}) << 2
+                                          << "no location with the ID \"nope\"";
         QTest::newRow("no data file") << QStringList{"--kind", "1", "--data", "/no/such/appdatafile.json", "--out", "OUT"} << 2
                                       << "no data file";
-        QTest::newRow("kind not made yet") << QStringList{"--kind", "generic-list", "--data", data, "--out", "OUT"} << 1
-                                           << "cannot be made yet";
-        QTest::newRow("unknown packing list")
-            << QStringList{"--kind", "6", "--data", data, "--out", "OUT", "--set", "filterByPackingID=nope"} << 2
-            << "no packing list with the ID \"nope\"";
-        QTest::newRow("unknown heir") << QStringList{"--kind", "estate", "--data", data, "--out", "OUT", "--set", "heirID=nope"}
-                                      << 2 << "no contact with the ID \"nope\"";
+        QTest::newRow("kind not made yet") << report("generic-list") << 1 << "cannot be made yet";
+        QTest::newRow("unknown packing list") << report("6", {"--set", "filterByPackingID=nope"}) << 2
+                                              << "no packing list with the ID \"nope\"";
+        QTest::newRow("unknown heir") << report("estate", {"--set", "heirID=nope"}) << 2
+                                      << "no contact with the ID \"nope\"";
         // The estate report has no item filters; one given must not pass for applied.
-        QTest::newRow("estate with a filter")
-            << QStringList{"--kind", "estate", "--data", data, "--out", "OUT", "--set", "filterByTagID=nope"} << 2
-            << "the estate report takes no filterByTagID";
+        QTest::newRow("estate with a filter") << report("estate", {"--set", "filterByTagID=nope"}) << 2
+                                              << "the estate report takes no filterByTagID";
         QTest::newRow("unwritable output") << QStringList{"--kind", "1", "--data", data, "--out", "/proc/report.pdf"} << 1
                                            << "The report could not be written";
     }
