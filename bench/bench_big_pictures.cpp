@@ -7,6 +7,7 @@
 // the action itself took (the drop handler), "until_result_ms" the whole wait for the result.
 
 #include "BenchMain.h"
+#include "BenchPhotos.h"
 #include "BenchShared.h"
 #include "ForeignPictureDrag.h"
 #include "Model/ZRData.h"
@@ -40,14 +41,8 @@ struct BigPhoto
 {
     BigPhoto()
     {
-        QImage photo(kSide, kSide, QImage::Format_RGB32);
-        photo.fill(QColor(90, 140, 200));
-        QPainter painter(&photo);
-        painter.setBrush(Qt::yellow);
-        painter.drawEllipse(QRect(kSide / 4, kSide / 5, kSide / 2, kSide / 2));
-        painter.end();
         path = folder.filePath(QStringLiteral("big.jpg"));
-        photo.save(path, "JPEG", 85);
+        paintedPhoto(QSize(kSide, kSide), QRect(kSide / 4, kSide / 5, kSide / 2, kSide / 2)).save(path, "JPEG", 85);
     }
     QTemporaryDir folder;
     QString path;
@@ -59,14 +54,8 @@ const QString &bigPhoto() { return sharedDataSet<BigPhoto>().path; }
 struct CarriedPhoto
 {
     CarriedPhoto()
+        : png(kavlo::test::ForeignPictureDrag::pngBytes(paintedPhoto(QSize(6000, 4000), QRect(1000, 600, 4000, 2800))))
     {
-        QImage photo(6000, 4000, QImage::Format_RGB32);
-        photo.fill(QColor(200, 120, 60));
-        QPainter painter(&photo);
-        painter.setBrush(Qt::darkGreen);
-        painter.drawEllipse(QRect(1000, 600, 4000, 2800));
-        painter.end();
-        png = kavlo::test::ForeignPictureDrag::pngBytes(photo);
     }
     QByteArray png;
 };
