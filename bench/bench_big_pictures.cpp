@@ -1,11 +1,15 @@
 // How long the window stands still while a camera-sized picture (an 8000 x 8000 JPEG) is taken in:
 // dropped on the document popover's preview, dropped on a contact's photo, read by the image
-// editor, and turned a quarter there and applied. The time reported is the longest stretch the
-// main thread spent away from its event loop (the freeze) between the action and the arrival of
-// its result; the counter "until_result_ms" is the whole wait for the result.
+// editor, and turned a quarter there and applied; and while a drop carries a camera-sized picture
+// as data (a 6000 x 4000 PNG from another program) or names a PDF of many scanned pages. The time
+// reported is the longest stretch the main thread spent away from its event loop (the freeze)
+// between the action and the arrival of its result; the counter "drop_handler_ms" is the time
+// the action itself took (the drop handler), "until_result_ms" the whole wait for the result.
 
 #include "BenchMain.h"
+#include "BenchPhotos.h"
 #include "BenchShared.h"
+#include "ForeignPictureDrag.h"
 #include "Model/ZRData.h"
 #include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
@@ -19,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QThread>
@@ -36,14 +41,8 @@ struct BigPhoto
 {
     BigPhoto()
     {
-        QImage photo(kSide, kSide, QImage::Format_RGB32);
-        photo.fill(QColor(90, 140, 200));
-        QPainter painter(&photo);
-        painter.setBrush(Qt::yellow);
-        painter.drawEllipse(QRect(kSide / 4, kSide / 5, kSide / 2, kSide / 2));
-        painter.end();
         path = folder.filePath(QStringLiteral("big.jpg"));
-        photo.save(path, "JPEG", 85);
+        paintedPhoto(QSize(kSide, kSide), QRect(kSide / 4, kSide / 5, kSide / 2, kSide / 2)).save(path, "JPEG", 85);
     }
     QTemporaryDir folder;
     QString path;
@@ -51,10 +50,51 @@ struct BigPhoto
 
 const QString &bigPhoto() { return sharedDataSet<BigPhoto>().path; }
 
+// A camera's picture as another program offers it in a drag: PNG bytes, not a file.
+struct CarriedPhoto
+{
+    CarriedPhoto()
+        : png(kavlo::test::ForeignPictureDrag::pngBytes(paintedPhoto(QSize(6000, 4000), QRect(1000, 600, 4000, 2800))))
+    {
+    }
+    QByteArray png;
+};
+
+const QByteArray &carriedPhoto() { return sharedDataSet<CarriedPhoto>().png; }
+
+// A scanned manual of 30 pages: each page a picture of the paper (200 dpi), with its text.
+struct ManyPagePdf
+{
+    ManyPagePdf()
+    {
+        QImage scan(1700, 2200, QImage::Format_RGB32);
+        scan.fill(QColor(246, 244, 236));
+        QPainter scanPainter(&scan);
+        for (int line = 0; line < 60; ++line)
+            scanPainter.fillRect(150, 200 + line * 32, 1200 + (line * 97) % 250, 14, QColor(40, 40, 48));
+        scanPainter.end();
+        path = folder.filePath(QStringLiteral("manual.pdf"));
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        const QRect page(0, 0, writer.width(), writer.height());
+        for (int number = 0; number < 30; ++number) {
+            if (number > 0)
+                writer.newPage();
+            painter.drawImage(page, scan);
+            painter.drawText(page.adjusted(400, 400, 0, 0), QStringLiteral("Page %1 of the manual").arg(number + 1));
+        }
+    }
+    QTemporaryDir folder;
+    QString path;
+};
+
+const QString &manyPagePdf() { return sharedDataSet<ManyPagePdf>().path; }
+
 struct Timing
 {
     double freezeMs = 0;
     double totalMs = 0;
+    double handlerMs = 0;
 };
 
 // Runs `action`, then the event loop until `done()`, noting the longest time between two returns
@@ -73,6 +113,7 @@ Timing measure(Action action, Done done)
     };
     action();
     note();
+    const qint64 handler = last;
     while (!done()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -83,7 +124,7 @@ Timing measure(Action action, Done done)
     // What is left to draw once the result is there.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     note();
-    return Timing{double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6};
+    return Timing{double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6, double(handler) / 1e6};
 }
 
 void report(benchmark::State &state, const Timing &timing, double &totalMs)
@@ -92,18 +133,37 @@ void report(benchmark::State &state, const Timing &timing, double &totalMs)
     totalMs += timing.totalMs;
 }
 
-void dropFile(QWidget *view, const QString &path)
+// The same, keeping the drop handler's time too.
+void report(benchmark::State &state, const Timing &timing, double &totalMs, double &handlerMs)
 {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
+    report(state, timing, totalMs);
+    handlerMs += timing.handlerMs;
+}
+
+void drop(QWidget *view, QMimeData &mime)
+{
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(view, &drop);
 }
 
-// The document popover's preview, in a window of its own.
-void BM_DropOnDocumentPreview(benchmark::State &state)
+void dropFile(QWidget *view, const QString &path)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    drop(view, mime);
+}
+
+void dropCarriedPhoto(QWidget *view)
+{
+    kavlo::test::ForeignPictureDrag mime(carriedPhoto());
+    drop(view, mime);
+}
+
+// The document popover's preview, in a window of its own, taking what `dropOnto` drops.
+template<class Drop>
+void timeDropsOnDocumentPreview(benchmark::State &state, Drop dropOnto)
 {
     QWidget window;
     auto *view = new DragDropImageView(&window);
@@ -113,17 +173,26 @@ void BM_DropOnDocumentPreview(benchmark::State &state)
     int results = 0;
     QObject::connect(view, &DragDropImageView::dropComplete, view, [&results] { ++results; });
     double totalMs = 0;
+    double handlerMs = 0;
     for (auto _ : state) {
         const int before = results;
         view->clear();
-        report(state, measure([&] { dropFile(view, bigPhoto()); }, [&] { return results > before; }), totalMs);
+        report(state, measure([&] { dropOnto(view); }, [&] { return results > before; }), totalMs, handlerMs);
     }
     state.counters["until_result_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+    state.counters["drop_handler_ms"] = benchmark::Counter(handlerMs, benchmark::Counter::kAvgIterations);
+}
+
+// A camera's photo file.
+void BM_DropOnDocumentPreview(benchmark::State &state)
+{
+    timeDropsOnDocumentPreview(state, [](QWidget *view) { dropFile(view, bigPhoto()); });
 }
 BENCHMARK(BM_DropOnDocumentPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The contact editor's photo: the dropped file becomes the contact's picture.
-void BM_DropOnContactPhoto(benchmark::State &state)
+// The contact editor's photo: what `dropOnto` drops becomes the contact's picture.
+template<class Drop>
+void timeDropsOnContactPhoto(benchmark::State &state, Drop dropOnto)
 {
     QTemporaryDir folder;
     ZRData store(folder.path());
@@ -132,16 +201,43 @@ void BM_DropOnContactPhoto(benchmark::State &state)
     editor.setValues();
     editor.show();
     double totalMs = 0;
+    double handlerMs = 0;
     for (auto _ : state) {
         editor.deleteImageClick();
-        report(state,
-               measure([&] { dropFile(editor.photoCtl, bigPhoto()); },
-                       [&] { return !editor.photoCtl->avImage().isNull(); }),
-               totalMs);
+        report(state, measure([&] { dropOnto(editor.photoCtl); }, [&] { return !editor.photoCtl->avImage().isNull(); }),
+               totalMs, handlerMs);
     }
     state.counters["until_result_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+    state.counters["drop_handler_ms"] = benchmark::Counter(handlerMs, benchmark::Counter::kAvgIterations);
+}
+
+// A camera's photo file.
+void BM_DropOnContactPhoto(benchmark::State &state)
+{
+    timeDropsOnContactPhoto(state, [](QWidget *view) { dropFile(view, bigPhoto()); });
 }
 BENCHMARK(BM_DropOnContactPhoto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A picture carried by the drag, not a file: the popover keeps it as the document's picture.
+void BM_CarriedPictureOnDocumentPreview(benchmark::State &state)
+{
+    timeDropsOnDocumentPreview(state, [](QWidget *view) { dropCarriedPhoto(view); });
+}
+BENCHMARK(BM_CarriedPictureOnDocumentPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A PDF file: the preview shows its first page.
+void BM_PdfOnDocumentPreview(benchmark::State &state)
+{
+    timeDropsOnDocumentPreview(state, [](QWidget *view) { dropFile(view, manyPagePdf()); });
+}
+BENCHMARK(BM_PdfOnDocumentPreview)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A picture carried by the drag onto a contact's photo.
+void BM_CarriedPictureOnContactPhoto(benchmark::State &state)
+{
+    timeDropsOnContactPhoto(state, [](QWidget *view) { dropCarriedPhoto(view); });
+}
+BENCHMARK(BM_CarriedPictureOnContactPhoto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct EditorOnBigPhoto
 {
@@ -206,5 +302,9 @@ BENCHMARK(BM_EditorRotates)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char **argv)
 {
     // Written once, before any timing.
-    return runBenchmarksIn<QApplication>(argc, argv, [] { bigPhoto(); });
+    return runBenchmarksIn<QApplication>(argc, argv, [] {
+        bigPhoto();
+        carriedPhoto();
+        manyPagePdf();
+    });
 }

@@ -440,9 +440,14 @@ QImage readUprightWithin(QImageReader &reader, const QSize &bound)
     if (image.isNull() && bounded && !reader.fileName().isEmpty())
         image = wholeUprightBeyondLimit(reader.fileName());
     // Some formats ignore the scaled size, and some are read whole; the bound holds all the same.
-    if (bounded && !image.isNull() && (image.width() > bound.width() || image.height() > bound.height()))
-        image = scaledInFullColour(image, image.size().scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return image;
+    return fittedWithin(image, bound);
+}
+
+QImage fittedWithin(const QImage &image, const QSize &bound)
+{
+    if (bound.isEmpty() || image.isNull() || (image.width() <= bound.width() && image.height() <= bound.height()))
+        return image;
+    return scaledInFullColour(image, image.size().scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 }
 
 void pointAtRegularFile(QImageReader &reader, const QString &path)

@@ -105,6 +105,9 @@ bool shrinksWhileRead(QImageReader &reader);
 // A picture read whole scaled to exactly `size`, as a reader decoding at that size gives it: in
 // full colour (with its transparency, if any), smoothly.
 QImage scaledInFullColour(const QImage &image, const QSize &size);
+// A picture larger than `bound` scaled down so, in full colour, to fit within it, proportions
+// kept; any other (or any picture, for an empty bound) as it is.
+QImage fittedWithin(const QImage &image, const QSize &bound);
 
 // `image` fitted into `size` (in a screen's points, proportions kept) with a pixel for each of the
 // screen's at `devicePixelRatio`, and marked with that ratio, so it is drawn sharp in `size`.

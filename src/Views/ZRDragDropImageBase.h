@@ -3,7 +3,7 @@
 // the switches for dragging out and dropping in, the grey frame while a picture is dragged over,
 // the drop of a picture or a file, and the drag of the view's picture out as a PNG file. The
 // view says which picture a drag carries and what a drop does, and starts a press where its own
-// clicks allow one. A dropped picture file is read on a worker (see ZRDropReader): the drop's
+// clicks allow one. A dropped picture or PDF is read on a worker (see ZRDropReader): the drop's
 // result comes a moment later, and only the last drop's. Main thread only.
 
 #include "Views/ZRDropReader.h"
@@ -43,7 +43,8 @@ public:
     // True while a drag carrying a picture is over the view.
     bool highlight() const { return m_highlight; }
 
-    // A dropped picture file is read to fit within `bound` (empty: whole where it can be).
+    // A dropped picture, a file or one the drag carries, is read to fit within `bound` (empty:
+    // whole where it can be).
     void setDropReadBound(const QSize &bound) { m_dropReader.setBound(bound); }
     // A picture file picked for the view (with a file chooser) is read as a dropped one is, and
     // counts with the drops: `done` gets the picture (null when the file is none) unless a later
@@ -52,7 +53,7 @@ public:
     {
         m_dropReader.readFile(this, path, std::move(done));
     }
-    // True while the picture file of a drop or a pick is being read.
+    // True while what a drop or a pick brought is being read.
     bool isReadingDrop() const { return m_dropReader.isReading(); }
     // A picture chosen another way replaces the one still being read from a drop or a pick: that
     // one arrives no more.

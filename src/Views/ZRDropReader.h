@@ -1,11 +1,11 @@
 #pragma once
 // What a drop onto a picture view brings: the picture the drag carries, else the picture file it
-// names, else the preview of the file it names. A picture file is decoded on a worker behind the
-// "Reading ..." overlay (a camera photo takes seconds), so the window stays live; anything else
-// arrives at once. A picture file picked with a file chooser is read the same way (readFile).
-// Only the last drop or pick counts: a later one, or cancel() for a picture chosen another way
-// meanwhile, drops an earlier one still being read, and nothing arrives once the reader (the view
-// that holds it) is gone. Main thread only.
+// names, else the preview of the file it names. A carried picture, a picture file and a PDF's
+// page are decoded on a worker behind the "Reading ..." overlay (a camera photo takes seconds),
+// so the window stays live; anything else arrives at once. A picture file picked with a file
+// chooser is read the same way (readFile). Only the last drop or pick counts: a later one, or
+// cancel() for a picture chosen another way meanwhile, drops an earlier one still being read, and
+// nothing arrives once the reader (the view that holds it) is gone. Main thread only.
 
 #include <QImage>
 #include <QSize>
@@ -32,7 +32,7 @@ public:
 
     ZRDropReader();
 
-    // A picture file is read to fit within `bound`; an empty bound (the default) reads it whole
+    // A dropped picture is read to fit within `bound`; an empty bound (the default) reads it whole
     // where it can.
     void setBound(const QSize &bound) { m_bound = bound; }
 
@@ -47,6 +47,11 @@ public:
     bool isReading() const { return m_state->reading; }
 
 private:
+    // Runs `work` on a worker behind the overlay over `view`'s window, and hands what it made to
+    // `arrive` unless a later drop or pick came first or the reader is gone.
+    template<class Work, class Arrive>
+    void start(QWidget *view, Work work, Arrive arrive);
+
     struct State
     {
         quint64 latest = 0;

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -39,6 +40,23 @@ QString localImageFile(const QMimeData *mime)
     QImageReader reader;
     ZRImage::pointAtRegularFile(reader, path);
     return reader.canRead() ? path : QString();
+}
+
+// The types under which a drag from another program may carry a picture's bytes, as the drag's
+// data looks for them when asked for the picture: PNG first, then every type the image reader
+// reads.
+const QStringList &encodedPictureTypes()
+{
+    static const QStringList types = [] {
+        QStringList found{QStringLiteral("image/png")};
+        for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+            const QString type = QStringLiteral("image/") + QString::fromLatin1(format.toLower());
+            if (!found.contains(type))
+                found.append(type);
+        }
+        return found;
+    }();
+    return types;
 }
 
 // The start of a dragged-out file's name: the name given, as a file name the destination shows
@@ -75,25 +93,29 @@ bool takeAsCopy(QDropEvent *event, bool allowDrop)
 
 } // namespace
 
-QImage previewOfFile(const QString &path)
+QImage pdfPreviewOfFile(const QString &path)
+{
+    if (!ZRImage::isPdfFile(path))
+        return QImage();
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        return QImage();
+    const QSize page = document.pagePointSize(0).toSize().scaled(FilePreviewSize, Qt::KeepAspectRatio);
+    const QImage rendered = document.render(0, page.expandedTo(QSize(1, 1)));
+    if (rendered.isNull())
+        return QImage();
+    QImage preview(FilePreviewSize, QImage::Format_ARGB32_Premultiplied);
+    preview.fill(Qt::transparent);
+    QPainter painter(&preview);
+    painter.drawImage((FilePreviewSize.width() - rendered.width()) / 2, (FilePreviewSize.height() - rendered.height()) / 2,
+                      rendered);
+    return preview;
+}
+
+QImage iconOfFile(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    if (ZRImage::isPdfFile(path)) {
-        QPdfDocument document;
-        if (document.load(path) == QPdfDocument::Error::None && document.pageCount() > 0) {
-            const QSize page = document.pagePointSize(0).toSize().scaled(FilePreviewSize, Qt::KeepAspectRatio);
-            const QImage rendered = document.render(0, page.expandedTo(QSize(1, 1)));
-            if (!rendered.isNull()) {
-                QImage preview(FilePreviewSize, QImage::Format_ARGB32_Premultiplied);
-                preview.fill(Qt::transparent);
-                QPainter painter(&preview);
-                painter.drawImage((FilePreviewSize.width() - rendered.width()) / 2,
-                                  (FilePreviewSize.height() - rendered.height()) / 2, rendered);
-                return preview;
-            }
-        }
-    }
     return QFileIconProvider().icon(QFileInfo(path)).pixmap(FileIconSize, FileIconSize).toImage();
 }
 
@@ -102,11 +124,21 @@ bool canReadImage(const QMimeData *mime)
     return mime && (mime->hasImage() || !localImageFile(mime).isEmpty());
 }
 
-QImage pictureOfDrop(const QMimeData *mime)
+CarriedPicture carriedPictureOfDrop(const QMimeData *mime)
 {
     if (!mime || !mime->hasImage())
-        return QImage();
-    return qvariant_cast<QImage>(mime->imageData());
+        return CarriedPicture();
+    for (const QString &type : encodedPictureTypes())
+        if (mime->hasFormat(type))
+            if (QByteArray bytes = mime->data(type); !bytes.isEmpty())
+                return CarriedPicture{bytes, QImage()};
+    return CarriedPicture{QByteArray(), qvariant_cast<QImage>(mime->imageData())};
+}
+
+QImage readCarriedPicture(const CarriedPicture &carried, const QSize &bound)
+{
+    const QImage picture = carried.encoded.isEmpty() ? carried.picture : QImage::fromData(carried.encoded);
+    return ZRImage::fittedWithin(picture, bound);
 }
 
 QString pictureFileOfDrop(const QMimeData *mime)

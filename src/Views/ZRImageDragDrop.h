@@ -3,6 +3,7 @@
 // preview of a document): reading a picture or a file out of a drop, the picture of a dropped
 // file that is not an image, and the drag of a view's picture out as a PNG file.
 
+#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -25,14 +26,31 @@ namespace ZRImageDragDrop {
 
 // A dropped file that is not a picture shows as this: a PDF's first page fitted into 100 x 140,
 // any other file its icon at 128 x 128.
-QImage previewOfFile(const QString &path);
+// The PDF's page; null when the file is no readable PDF. Any thread may call it.
+QImage pdfPreviewOfFile(const QString &path);
+// The file's icon, from the desktop's icon theme; null for no path. Main thread only: the theme
+// and its pictures are shared with the window.
+QImage iconOfFile(const QString &path);
 
 // The drop carries a picture, or the address of a local file that reads as one.
 bool canReadImage(const QMimeData *mime);
 // What a drop shows, in this order (ZRDropReader puts them together): the picture the drag
 // carries, else the picture file it names, else the preview of the file it names.
-// The picture the drag carries itself; null when it carries none.
-QImage pictureOfDrop(const QMimeData *mime);
+// The picture the drag carries, taken out of the drag's data, which goes with the drop. Another
+// program's picture comes as a file's bytes (PNG first), which the drag's data would decode on
+// the spot when asked for the picture: only the bytes are taken, and decoded by
+// readCarriedPicture. A picture of this program's own drag is taken as it is.
+struct CarriedPicture
+{
+    QByteArray encoded;
+    QImage picture;
+    bool isNull() const { return encoded.isEmpty() && picture.isNull(); }
+};
+// None when the drag carries no picture. Main thread only.
+CarriedPicture carriedPictureOfDrop(const QMimeData *mime);
+// The carried picture, decoded as the drag's data decodes it, and fitted within `bound` when that
+// is not empty. Null when it cannot be decoded. Any thread may call it.
+QImage readCarriedPicture(const CarriedPicture &carried, const QSize &bound);
 // The local file the drop's first address names when it reads as a picture; null otherwise.
 QString pictureFileOfDrop(const QMimeData *mime);
 // The picture of a dropped picture file, upright: within `bound` when that is not empty, else

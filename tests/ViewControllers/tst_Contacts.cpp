@@ -6,8 +6,10 @@
 #include "App/ZRMainWindow.h"
 #include "EndsWithin.h"
 #include "FileChoosers.h"
+#include "ForeignPictureDrag.h"
 #include "HeldWorkers.h"
 #include "Imaging/ZRContactPhoto.h"
+#include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
 #include "Model/ZRNotificationCenter.h"
 #include "Model/ZRNotificationNames.h"
@@ -36,6 +38,7 @@
 #include <QCheckBox>
 #include <QImageReader>
 #include <QJsonArray>
+#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -555,6 +558,49 @@ private Q_SLOTS:
             KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
         }
         QVERIFY(model().contacts.first()->photo.isEmpty());
+    }
+
+    // A picture carried by another program's drag (its bytes, not a file) is decoded on a worker
+    // behind the overlay as well: with every worker held busy the drop returns with nothing decoded,
+    // and the drag's data may go. The photo is the one the whole picture makes: the picture is
+    // fitted within the photo's read bound first, which keeps all the photo shows.
+    void aPictureCarriedByAnotherProgramIsDecodedOffTheMainThread()
+    {
+        addContact("Ann");
+        QImage picture = kavlo::test::filledImage(Qt::red, QSize(2400, 1600));
+        {
+            QPainter painter(&picture);
+            painter.fillRect(1200, 0, 1200, 1600, Qt::blue);
+            painter.fillRect(0, 0, 2400, 400, Qt::green);
+        }
+        const QImage expected =
+            ZRImage::resizedToSize(picture, QSizeF(zrcontactphoto::kSide, zrcontactphoto::kSide), 2).convertToFormat(QImage::Format_RGB32);
+        ContactsVC &contacts = show();
+        EditContact *edit = editFirstRow(contacts);
+        QVERIFY(edit);
+        {
+            auto mime = std::make_unique<kavlo::test::ForeignPictureDrag>(picture);
+            HeldWorkers held;
+            kavlo::test::sendDrop(edit->photoCtl, *mime);
+            QVERIFY(!mime->decodedOnMainThread());
+            mime.reset();
+            QVERIFY(edit->photoCtl->avImage().isNull());
+            QVERIFY(edit->photoCtl->isReadingDrop());
+            QVERIFY(ZRProgressOverlay::overlayFor(edit->photoCtl));
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(-1));
+        KAVLO_TRY_VERIFY(!edit->photoCtl->isReadingDrop());
+        QVERIFY(edit->errorLabel->isHidden());
+        const QImage photo = edit->photoCtl->avImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(photo.size(), expected.size());
+        // Away from where the colours meet, which smooth scaling blurs a little either way.
+        for (int y = 5; y < photo.height(); y += 10)
+            for (int x = 5; x < photo.width(); x += 10)
+                QVERIFY2(kavlo::test::colorNear(photo.pixelColor(x, y), expected.pixelColor(x, y), 12),
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+        QTest::mouseClick(edit->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!contacts.editObjectPopover());
+        QCOMPARE(zrcontactphoto::decode(model().contacts.first()->photo).size(), QSize(100, 100));
     }
 
     // A picked photo is read as a dropped one is, on a worker behind the overlay: with every worker

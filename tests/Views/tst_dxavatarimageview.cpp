@@ -4,6 +4,7 @@
 
 #include "EndsWithin.h"
 #include "FileSizeLimit.h"
+#include "ForeignPictureDrag.h"
 #include "HeldWorkers.h"
 #include "SpecialFiles.h"
 #include "TestImages.h"
@@ -21,6 +22,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
+#include <QPageLayout>
 #include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,18 +80,80 @@ QImage imageOf(const QPixmap &image)
     return image.toImage();
 }
 
-// A file holding a picture of one colour, and a drop naming it.
-struct DroppedFile
+// What a drop brings that the views read on a worker.
+enum class DropKind
 {
-    DroppedFile(const QTemporaryDir &folder, const QString &name, const QColor &colour, const QSize &size)
-        : path(folder.filePath(name))
-    {
-        kavlo::test::filledImage(colour, size).save(path);
-        mime.setUrls({QUrl::fromLocalFile(path)});
-    }
-    QString path;
-    QMimeData mime;
+    PictureFile,
+    CarriedPicture, // by another program's drag, as the bytes of a PNG file
+    PdfFile,
 };
+
+const char *nameOf(DropKind kind)
+{
+    switch (kind) {
+    case DropKind::PictureFile:
+        return "a picture file";
+    case DropKind::CarriedPicture:
+        return "a picture carried by another program's drag";
+    case DropKind::PdfFile:
+        return "a PDF file";
+    }
+    return "";
+}
+
+// A PDF of a page of `size` points in `first`, then one in `second`.
+bool writePdf(const QString &path, const QSizeF &size, const QColor &first, const QColor &second)
+{
+    QPdfWriter writer(path);
+    writer.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                     QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    const QRect page(0, 0, writer.width(), writer.height());
+    painter.fillRect(page, first);
+    writer.newPage();
+    painter.fillRect(page, second);
+    return painter.end();
+}
+
+// A drop of a picture of one colour, and what a view shows of it: the picture itself, or for a
+// PDF the preview of its first page (the page in that colour, the second in another).
+struct Drop
+{
+    Drop(const QTemporaryDir &folder, DropKind kind, const QString &name, const QColor &colour, const QSize &size)
+        : colour(colour), shownSize(size)
+    {
+        const QImage picture = kavlo::test::filledImage(colour, size);
+        if (kind == DropKind::CarriedPicture) {
+            carried = new kavlo::test::ForeignPictureDrag(picture);
+            mime.reset(carried);
+            return;
+        }
+        path = folder.filePath(name);
+        if (kind == DropKind::PdfFile) {
+            writePdf(path, size, colour, Qt::black);
+            shownSize = QSize(100, 140);
+        } else {
+            picture.save(path, "PNG");
+        }
+        mime = std::make_unique<QMimeData>();
+        mime->setUrls({QUrl::fromLocalFile(path)});
+    }
+    QColor colour;
+    QSize shownSize;
+    QString path; // the file the drop names; null for a carried picture
+    std::unique_ptr<QMimeData> mime;
+    kavlo::test::ForeignPictureDrag *carried = nullptr; // the mime data, for a carried picture
+};
+
+// The drop's colour at the middle of what the view shows, and the size it shows.
+template<class View>
+bool showsDrop(const View &view, const Drop &drop)
+{
+    const QImage shown = imageOf(view.image());
+    return shown.size() == drop.shownSize && kavlo::test::colorNear(shown.pixelColor(shown.rect().center()), drop.colour, 8);
+}
+
+constexpr DropKind kReadKinds[] = {DropKind::PictureFile, DropKind::CarriedPicture, DropKind::PdfFile};
 
 // Once the workers are free: every reading done, its overlay gone.
 bool readingsEnded(QWidget *window)
@@ -98,19 +162,22 @@ bool readingsEnded(QWidget *window)
            && kavlo::test::waitUntil([window] { return !ZRProgressOverlay::overlayFor(window); });
 }
 
-// A picture file dropped with every worker held busy: the drop returns at once, nothing read yet
-// and the overlay up; once a worker is free the picture arrives and the drop is told, once.
+// A drop made with every worker held busy: the drop returns at once, nothing read or decoded yet
+// and the overlay up; the drag's data may go with the drop. Once a worker is free what was
+// dropped arrives and the drop is told, once.
 template<class View>
-void checkReadOffTheMainThread()
+void checkReadOffTheMainThread(DropKind kind)
 {
     QTemporaryDir folder;
-    DroppedFile dropped(folder, QStringLiteral("dropped.png"), Qt::green, QSize(30, 20));
+    Drop dropped(folder, kind, QStringLiteral("dropped"), Qt::green, QSize(30, 20));
     View view;
     view.resize(60, 60);
     QSignalSpy reports(&view, &View::dropComplete);
     {
         HeldWorkers held;
-        QVERIFY(dragAndDrop(view, &dropped.mime, false).dropped);
+        QVERIFY(dragAndDrop(view, dropped.mime.get(), false).dropped);
+        QVERIFY(!dropped.carried || !dropped.carried->decodedOnMainThread());
+        dropped.mime.reset();
         QCOMPARE(reports.count(), 0);
         QVERIFY(imageOf(view.image()).isNull());
         QVERIFY(view.isReadingDrop());
@@ -119,48 +186,46 @@ void checkReadOffTheMainThread()
     KAVLO_TRY_COMPARE(reports.count(), 1);
     QVERIFY(!view.isReadingDrop());
     QCOMPARE(reports.at(0).at(0).toString(), dropped.path);
-    QCOMPARE(imageOf(view.image()).size(), QSize(30, 20));
+    QVERIFY(showsDrop(view, dropped));
     QVERIFY(readingsEnded(&view));
 }
 
-// Two drops read at once: the second is what the view takes, though the first (a larger picture)
-// is read last; the first is never told.
+// Two drops read at once: the second is what the view takes, though the first (a larger picture
+// or page) is read last; the first is never told.
 template<class View>
-void checkTheLastDropWins()
+void checkTheLastDropWins(DropKind firstKind, DropKind secondKind)
 {
     QTemporaryDir folder;
-    DroppedFile first(folder, QStringLiteral("first.png"), Qt::red, QSize(2400, 2400));
-    DroppedFile second(folder, QStringLiteral("second.png"), Qt::blue, QSize(30, 20));
+    Drop first(folder, firstKind, QStringLiteral("first"), Qt::red, QSize(2400, 2400));
+    Drop second(folder, secondKind, QStringLiteral("second"), Qt::blue, QSize(30, 20));
     View view;
     view.resize(60, 60);
     QSignalSpy reports(&view, &View::dropComplete);
     {
         HeldWorkers held;
-        dragAndDrop(view, &first.mime, false);
-        dragAndDrop(view, &second.mime, false);
+        dragAndDrop(view, first.mime.get(), false);
+        dragAndDrop(view, second.mime.get(), false);
     }
     QVERIFY(readingsEnded(&view));
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.at(0).at(0).toString(), second.path);
-    const QImage shown = imageOf(view.image());
-    QCOMPARE(shown.size(), QSize(30, 20));
-    QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::blue));
+    QVERIFY(showsDrop(view, second));
 }
 
-// The view goes (its popover closed) while its drop is read: the picture read later is left
-// alone, and the window's overlay goes.
+// The view goes (its popover closed) while its drop is read: what is read later is left alone,
+// and the window's overlay goes.
 template<class View>
-void checkAViewGoneMeanwhileIsLeftAlone()
+void checkAViewGoneMeanwhileIsLeftAlone(DropKind kind)
 {
     QTemporaryDir folder;
-    DroppedFile dropped(folder, QStringLiteral("dropped.png"), Qt::green, QSize(30, 20));
+    Drop dropped(folder, kind, QStringLiteral("dropped"), Qt::green, QSize(30, 20));
     QWidget window;
     window.resize(100, 100);
     auto *view = new View(&window);
     view->resize(60, 60);
     {
         HeldWorkers held;
-        dragAndDrop(*view, &dropped.mime, false);
+        dragAndDrop(*view, dropped.mime.get(), false);
         QVERIFY(ZRProgressOverlay::overlayFor(&window));
         delete view;
     }
@@ -192,9 +257,13 @@ private Q_SLOTS:
     void theDraggedPictureFillsItsImage_data();
     void theDraggedPictureFillsItsImage();
     void theTwinShowsTheDropAndDragsItOut();
-    void aDroppedPictureFileIsReadOffTheMainThread();
+    void whatADropBringsIsReadOffTheMainThread();
     void theLastOfTwoDropsWins();
     void aViewGoneWhileItsDropIsReadIsLeftAlone();
+    void aCarriedPictureIsTheDecodedPictureWithinTheBound_data();
+    void aCarriedPictureIsTheDecodedPictureWithinTheBound();
+    void aPdfShowsItsFirstPageFitted_data();
+    void aPdfShowsItsFirstPageFitted();
     void dragOutNamesAreFilesTheDestinationShows_data();
     void dragOutNamesAreFilesTheDestinationShows();
 };
@@ -325,6 +394,7 @@ void TestDXAvatarImageView::drops_data()
     QTest::addColumn<bool>("reportsPath");
 
     QTest::newRow("picture data") << "data" << true << QSize(30, 20) << false;
+    QTest::newRow("picture data from another program") << "foreign" << true << QSize(30, 20) << false;
     QTest::newRow("picture file") << "png" << true << QSize(30, 20) << true;
     QTest::newRow("PDF file") << "pdf" << false << QSize(100, 140) << true;
     QTest::newRow("other file") << "txt" << false << QSize() << true;
@@ -341,12 +411,16 @@ void TestDXAvatarImageView::drops()
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("dropped.") + kind);
-    QMimeData mime;
+    std::unique_ptr<QMimeData> owned = std::make_unique<QMimeData>();
+    if (kind == "foreign")
+        owned = std::make_unique<kavlo::test::ForeignPictureDrag>(
+            kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32));
+    QMimeData &mime = *owned;
     if (kind == "data" || kind == "web") {
         mime.setImageData(kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32));
         if (kind == "web")
             mime.setUrls({QUrl(QStringLiteral("https://pictures.example/dropped.png"))});
-    } else {
+    } else if (kind != "foreign") {
         if (kind == "png") {
             QVERIFY(kavlo::test::filledImage(Qt::green, QSize(30, 20), QImage::Format_ARGB32).save(path));
         } else if (kind == "pdf") {
@@ -536,22 +610,107 @@ void TestDXAvatarImageView::theTwinShowsTheDropAndDragsItOut()
     QCOMPARE(QImageReader(file).size(), QSize(30, 20));
 }
 
-void TestDXAvatarImageView::aDroppedPictureFileIsReadOffTheMainThread()
+void TestDXAvatarImageView::whatADropBringsIsReadOffTheMainThread()
 {
-    checkReadOffTheMainThread<DXAvatarImageView>();
-    checkReadOffTheMainThread<DragDropImageView>();
+    for (const DropKind kind : kReadKinds) {
+        qInfo("%s", nameOf(kind));
+        checkReadOffTheMainThread<DXAvatarImageView>(kind);
+        checkReadOffTheMainThread<DragDropImageView>(kind);
+    }
 }
 
 void TestDXAvatarImageView::theLastOfTwoDropsWins()
 {
-    checkTheLastDropWins<DXAvatarImageView>();
-    checkTheLastDropWins<DragDropImageView>();
+    const std::pair<DropKind, DropKind> orders[] = {
+        {DropKind::PictureFile, DropKind::PictureFile},
+        {DropKind::PictureFile, DropKind::CarriedPicture},
+        {DropKind::CarriedPicture, DropKind::PdfFile},
+        {DropKind::PdfFile, DropKind::CarriedPicture},
+    };
+    for (const auto &[first, second] : orders) {
+        qInfo("%s, then %s", nameOf(first), nameOf(second));
+        checkTheLastDropWins<DXAvatarImageView>(first, second);
+        checkTheLastDropWins<DragDropImageView>(first, second);
+    }
 }
 
 void TestDXAvatarImageView::aViewGoneWhileItsDropIsReadIsLeftAlone()
 {
-    checkAViewGoneMeanwhileIsLeftAlone<DXAvatarImageView>();
-    checkAViewGoneMeanwhileIsLeftAlone<DragDropImageView>();
+    for (const DropKind kind : kReadKinds) {
+        qInfo("%s", nameOf(kind));
+        checkAViewGoneMeanwhileIsLeftAlone<DXAvatarImageView>(kind);
+        checkAViewGoneMeanwhileIsLeftAlone<DragDropImageView>(kind);
+    }
+}
+
+// Another program's picture is the picture its drag's data decodes, as it came (its format kept),
+// fitted within the bound a view reads drops to.
+void TestDXAvatarImageView::aCarriedPictureIsTheDecodedPictureWithinTheBound_data()
+{
+    QTest::addColumn<QSize>("bound");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("no bound") << QSize() << QSize(300, 200);
+    QTest::newRow("a larger bound") << QSize(400, 400) << QSize(300, 200);
+    QTest::newRow("a smaller bound") << QSize(60, 60) << QSize(60, 40);
+}
+
+void TestDXAvatarImageView::aCarriedPictureIsTheDecodedPictureWithinTheBound()
+{
+    QFETCH(QSize, bound);
+    QFETCH(QSize, shown);
+    QImage picture = kavlo::test::filledImage(QColor(0, 0, 255, 128), QSize(300, 200), QImage::Format_ARGB32);
+    QPainter(&picture).fillRect(0, 0, 150, 200, Qt::red);
+    kavlo::test::ForeignPictureDrag mime(picture);
+    DXAvatarImageView view;
+    view.setDropReadBound(bound);
+    QSignalSpy reports(&view, &DXAvatarImageView::dropComplete);
+    QVERIFY(dragAndDrop(view, &mime).dropped);
+    QCOMPARE(reports.count(), 1);
+    QVERIFY(reports.at(0).at(0).toString().isNull());
+    const QImage decoded = QImage::fromData(mime.data(QStringLiteral("image/png")));
+    QCOMPARE(view.droppedPicture().size(), shown);
+    if (shown == picture.size())
+        QCOMPARE(view.droppedPicture(), decoded);
+    const QImage seen = view.droppedPicture().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(kavlo::test::colorNear(seen.pixelColor(shown.width() / 4, shown.height() / 2), Qt::red, 8));
+    QCOMPARE(seen.pixelColor(shown.width() * 3 / 4, shown.height() / 2).alpha(), 128);
+}
+
+// A PDF shows as its first page fitted into 100 x 140, centred on a transparent ground: the page
+// made on the worker is the one the preview makes.
+void TestDXAvatarImageView::aPdfShowsItsFirstPageFitted_data()
+{
+    QTest::addColumn<QSizeF>("page"); // in points
+    QTest::addColumn<QRect>("shownPage");
+    QTest::newRow("upright A4") << QSizeF(595, 842) << QRect(1, 0, 98, 140);
+    QTest::newRow("landscape A4") << QSizeF(842, 595) << QRect(0, 35, 100, 70);
+}
+
+void TestDXAvatarImageView::aPdfShowsItsFirstPageFitted()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(QRect, shownPage);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("manual.pdf"));
+    QVERIFY(writePdf(path, page, Qt::green, Qt::red));
+    const QImage preview = ZRImageDragDrop::pdfPreviewOfFile(path);
+    QCOMPARE(preview.size(), QSize(100, 140));
+    QCOMPARE(preview.format(), QImage::Format_ARGB32_Premultiplied);
+    const QRect pageArea = shownPage.adjusted(1, 1, -1, -1); // its edges are drawn smooth
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x) {
+            const QColor pixel = preview.pixelColor(x, y);
+            if (pageArea.contains(x, y))
+                QVERIFY2(kavlo::test::colorNear(pixel, Qt::green, 8) && pixel.alpha() == 255, qPrintable(pixel.name()));
+            else if (!shownPage.contains(x, y))
+                QCOMPARE(pixel.alpha(), 0);
+        }
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    DXAvatarImageView view;
+    QVERIFY(dragAndDrop(view, &mime).dropped);
+    QCOMPARE(view.image(), preview);
+    QVERIFY(view.droppedPicture().isNull());
 }
 
 // The dragged-out file is named after the document, as far as a file name can be: one too long

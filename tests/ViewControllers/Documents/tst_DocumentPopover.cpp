@@ -5,6 +5,7 @@
 
 #include "FileChoosers.h"
 #include "FileSizeLimit.h"
+#include "ForeignPictureDrag.h"
 #include "HeldWorkers.h"
 #include "LocalZone.h"
 #include "Model/ZRClock.h"
@@ -44,6 +45,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -941,10 +944,15 @@ private Q_SLOTS:
     // picture) is read last.
     void aDropAndAPickReadAtOnceGiveWayToTheLastOne_data()
     {
-        QTest::addColumn<QString>("sources"); // in the order chosen: d a drop, p a pick
+        // In the order chosen: d a drop, c a drop of the picture as another program's drag carries
+        // it, p a pick.
+        QTest::addColumn<QString>("sources");
         QTest::newRow("a drop, then a drop") << "dd";
         QTest::newRow("a drop, then a pick") << "dp";
         QTest::newRow("a pick, then a drop") << "pd";
+        QTest::newRow("a drop, then a carried picture") << "dc";
+        QTest::newRow("a carried picture, then a pick") << "cp";
+        QTest::newRow("a carried picture, then a drop") << "cd";
     }
     void aDropAndAPickReadAtOnceGiveWayToTheLastOne()
     {
@@ -963,10 +971,18 @@ private Q_SLOTS:
         auto *browser = static_cast<ImageBrowserVC &>(*form).mediaBrowser.data();
         KAVLO_TRY_COMPARE(browser->model()->rowCount(), 2);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(-1)); // the grid's own thumbnails
+        // Encoded before the workers are held: Qt converts large pictures on them.
+        std::map<QString, std::unique_ptr<kavlo::test::ForeignPictureDrag>> carried;
+        for (const QString &path : {first, last})
+            carried[path] = std::make_unique<kavlo::test::ForeignPictureDrag>(QImage(path));
         const auto choose = [&](QChar how, const QString &path) {
             if (how == 'p') {
                 const QModelIndex tile = browser->model()->index(int(browser->model()->files().indexOf(path)));
                 browser->imageBrowserView->setCurrentIndex(tile);
+                return;
+            }
+            if (how == 'c') {
+                kavlo::test::sendDrop(form->imageView, *carried.at(path));
                 return;
             }
             QMimeData mime;
