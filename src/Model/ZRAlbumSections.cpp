@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,28 +64,35 @@ struct Shown
 class SortKeys
 {
 public:
-    explicit SortKeys(qsizetype names) { m_text.reserve(names * 24); }
+    explicit SortKeys(size_t names) { m_text.reserve(names * 24); }
 
     void add(Shown &shown, const QString &name)
     {
-        shown.keyStart = m_text.size();
+        const size_t start = m_text.size();
+        shown.keyStart = qsizetype(start);
+        m_text.resize(start + size_t(name.size()));
         // Plain ASCII folds to its lower case; anything else takes the whole folding.
+        char16_t *out = m_text.data() + start;
         for (const QChar c : name) {
             const char16_t unit = c.unicode();
             if (unit >= 0x80) {
-                m_text.truncate(shown.keyStart);
-                m_text.append(zrstring::foldedForSorting(name));
+                const QString folded = zrstring::foldedForSorting(name);
+                m_text.resize(start);
+                m_text.append(reinterpret_cast<const char16_t *>(folded.utf16()), size_t(folded.size()));
                 break;
             }
-            m_text.append(QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit));
+            *out++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
         }
-        shown.keyLength = m_text.size() - shown.keyStart;
+        shown.keyLength = qsizetype(m_text.size() - start);
     }
 
-    QStringView of(const Shown &shown) const { return QStringView(m_text).sliced(shown.keyStart, shown.keyLength); }
+    QStringView of(const Shown &shown) const
+    {
+        return QStringView(m_text.data() + shown.keyStart, shown.keyLength);
+    }
 
 private:
-    QString m_text;
+    std::u16string m_text;
 };
 
 // Equal keys keep their stored order.
@@ -134,6 +142,12 @@ void ZRAlbumSections::clear()
 
 void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, const QString &incSearchText)
 {
+    // The last build's group lists are emptied and filled again: their memory is at hand, where a
+    // list made anew at 100,000 records is first touched page by page.
+    QList<QList<DocumentViewItem>> groupLists;
+    groupLists.swap(m_groups);
+    for (QList<DocumentViewItem> &list : groupLists)
+        list.clear();
     clear();
     m_options = options;
     m_grouped = options.groups();
@@ -196,7 +210,7 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
     }
     if (options.sortOn != ZRAlbumOptions::SortNone) {
         const bool byDocument = options.sortOn == ZRAlbumOptions::SortDocumentName;
-        SortKeys keys(qsizetype(shown.size()));
+        SortKeys keys(shown.size());
         for (Shown &entry : shown)
             keys.add(entry, byDocument ? entry.document->name : entry.item->Name);
         for (size_t group = 0; group < groupSizes.size(); ++group)
@@ -236,9 +250,10 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
         fill(m_documentList, 0);
         return;
     }
-    m_groups.resize(m_groupKeys.size());
-    for (qsizetype group = 0; group < m_groups.size(); ++group)
-        fill(m_groups[group], group);
+    groupLists.resize(m_groupKeys.size());
+    for (qsizetype group = 0; group < groupLists.size(); ++group)
+        fill(groupLists[group], group);
+    m_groups = std::move(groupLists);
 }
 
 int ZRAlbumSections::numberOfSections() const
