@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,15 +28,15 @@ QHash<QString, std::shared_ptr<R>> indexByID(const ZRRecordList<R> &records)
 
 // A record through the build's cache; one that does not resolve is not cached.
 template<class R>
-std::shared_ptr<R> cached(QHash<QString, std::shared_ptr<R>> &cache, const QHash<QString, std::shared_ptr<R>> &index,
-                          const QString &ID)
+const R *cached(QHash<QString, std::shared_ptr<R>> &cache, const QHash<QString, std::shared_ptr<R>> &index,
+                const QString &ID)
 {
     if (const auto it = cache.constFind(ID); it != cache.constEnd())
-        return *it;
-    const std::shared_ptr<R> found = index.value(ID);
-    if (found)
-        cache.insert(ID, found);
-    return found;
+        return it->get();
+    const auto found = index.constFind(ID);
+    if (found == index.constEnd() || !*found)
+        return nullptr;
+    return cache.insert(ID, *found)->get();
 }
 
 // The form a name and the search are compared in: lower case, with each accent spelled one way, so
@@ -45,32 +46,63 @@ QString foldedForAlbumSearch(const QString &text)
     return text.toLower().normalized(QString::NormalizationForm_C);
 }
 
-void sortRecords(QList<DocumentViewItem> &list, const ZRAlbumOptions &options)
+// A document that passed the search, with its item, before its record is made: the grouping and
+// the order are settled on these small entries, and each record is then made once, in its place.
+// The store does not change during a build, so the pointers hold for its length.
+struct Shown
 {
-    if (options.sortOn == ZRAlbumOptions::SortNone || list.size() < 2)
-        return;
-    const bool byDocument = options.sortOn == ZRAlbumOptions::SortDocumentName;
-    const bool descending = options.sortOrder != ZRAlbumOptions::SortAscending;
-    // Each name folded once, not at every comparison: the order is zrstring::compareNames's, and
-    // equal names keep their stored order.
-    struct Keyed
+    const ZRM_InventoryDocument *document = nullptr;
+    const QV_InventoryItem *item = nullptr;
+    qsizetype group = 0;
+    qsizetype keyStart = 0; // its sort key in SortKeys
+    qsizetype keyLength = 0;
+};
+
+// The names a build sorts on, each folded once (zrstring::foldedForSorting, the order of
+// zrstring::compareNames) into one text: no string of its own per name, and the sort reads its
+// keys side by side.
+class SortKeys
+{
+public:
+    explicit SortKeys(size_t names) { m_text.reserve(names * 24); }
+
+    void add(Shown &shown, const QString &name)
     {
-        QString key;
-        qsizetype index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(list.size()));
-    for (qsizetype i = 0; i < list.size(); ++i)
-        keyed.push_back({zrstring::foldedForSorting(byDocument ? list.at(i).DocumentName : list.at(i).InventoryName), i});
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed &a, const Keyed &b) {
-        const int order = QString::compare(a.key, b.key, Qt::CaseSensitive);
+        const size_t start = m_text.size();
+        shown.keyStart = qsizetype(start);
+        m_text.resize(start + size_t(name.size()));
+        // Plain ASCII folds to its lower case; anything else takes the whole folding.
+        char16_t *out = m_text.data() + start;
+        for (const QChar c : name) {
+            const char16_t unit = c.unicode();
+            if (unit >= 0x80) {
+                const QString folded = zrstring::foldedForSorting(name);
+                m_text.resize(start);
+                m_text.append(reinterpret_cast<const char16_t *>(folded.utf16()), size_t(folded.size()));
+                break;
+            }
+            *out++ = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
+        }
+        shown.keyLength = qsizetype(m_text.size() - start);
+    }
+
+    QStringView of(const Shown &shown) const
+    {
+        return QStringView(m_text.data() + shown.keyStart, shown.keyLength);
+    }
+
+private:
+    std::u16string m_text;
+};
+
+// Equal keys keep their stored order.
+void sortShown(std::vector<Shown>::iterator begin, std::vector<Shown>::iterator end, const SortKeys &keys,
+               bool descending)
+{
+    std::stable_sort(begin, end, [&keys, descending](const Shown &a, const Shown &b) {
+        const int order = keys.of(a).compare(keys.of(b), Qt::CaseSensitive);
         return descending ? order > 0 : order < 0;
     });
-    QList<DocumentViewItem> sorted;
-    sorted.reserve(list.size());
-    for (const Keyed &entry : keyed)
-        sorted.append(std::move(list[entry.index]));
-    list = std::move(sorted);
 }
 
 } // namespace
@@ -110,6 +142,12 @@ void ZRAlbumSections::clear()
 
 void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, const QString &incSearchText)
 {
+    // The last build's group lists are emptied and filled again: their memory is at hand, where a
+    // list made anew at 100,000 records is first touched page by page.
+    QList<QList<DocumentViewItem>> groupLists;
+    groupLists.swap(m_groups);
+    for (QList<DocumentViewItem> &list : groupLists)
+        list.clear();
     clear();
     m_options = options;
     m_grouped = options.groups();
@@ -119,13 +157,10 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
 
     const bool searching = !incSearchText.isEmpty();
     const QString needle = foldedForAlbumSearch(incSearchText);
-    const auto rooms = indexByID(model->rooms);
-    const auto collections = indexByID(model->collections);
-    const auto locations = indexByID(model->locationsArray);
+    std::vector<Shown> shown;
+    shown.reserve(size_t(model->documents.size()));
     QHash<QString, qsizetype> groupIndex;
-    // The list is made at its full size once: grown step by step, each step moved every record.
-    if (!m_grouped)
-        m_documentList.reserve(model->documents.size());
+    std::vector<qsizetype> groupSizes(m_grouped ? 0 : 1);
 
     for (const ZRM_InventoryDocumentPtr &document : model->documents) {
         if (!document)
@@ -134,50 +169,91 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
             && !foldedForAlbumSearch(document->name).contains(needle))
             continue;
         // The store's index of the items serves every build; the first item of an ID wins.
-        const QV_InventoryItemPtr item = store.getInventoryFromID(document->itemID);
+        const QV_InventoryItem *item = store.getInventoryFromID(document->itemID).get();
         if (!item)
             continue;
         if (options.searchType == ZRAlbumOptions::SearchItemName && searching
             && !foldedForAlbumSearch(item->Name).contains(needle))
             continue;
 
-        DocumentViewItem record;
-        record.DocumentID = document->ID;
-        record.DocumentName = document->name;
-        record.InventoryID = item->ID;
-        record.InventoryName = item->Name;
-        record.Path = document->path;
-        if (!item->roomID.isNull())
-            if (const auto room = cached(RoomsD, rooms, item->roomID))
-                record.RoomName = room->name;
-        if (!item->collectionID.isNull())
-            if (const auto collection = cached(CollectionsD, collections, item->collectionID))
-                record.CollectionName = collection->name;
-        if (!item->locationID.isNull())
-            if (const auto location = cached(LocationsD, locations, item->locationID))
-                record.LocationName = location->name;
-        ++m_total;
+        Shown entry;
+        entry.document = document.get();
+        entry.item = item;
+        if (m_grouped) {
+            const QString &groupID = options.groupBy == ZRAlbumOptions::GroupLocation ? item->locationID
+                : options.groupBy == ZRAlbumOptions::GroupRoom                        ? item->roomID
+                                                                                       : item->collectionID;
+            const QString &key = groupID.isNull() ? UndefinedKey : groupID;
+            auto at = groupIndex.constFind(key);
+            if (at == groupIndex.constEnd()) {
+                at = groupIndex.insert(key, m_groupKeys.size());
+                m_groupKeys.append(key);
+                groupSizes.push_back(0);
+            }
+            entry.group = *at;
+        }
+        ++groupSizes[size_t(entry.group)];
+        shown.push_back(entry);
+    }
+    m_total = int(shown.size());
 
-        if (!m_grouped) {
-            m_documentList.append(std::move(record));
-            continue;
-        }
-        const QString &groupID = options.groupBy == ZRAlbumOptions::GroupLocation ? item->locationID
-            : options.groupBy == ZRAlbumOptions::GroupRoom                        ? item->roomID
-                                                                                   : item->collectionID;
-        const QString key = groupID.isNull() ? UndefinedKey : groupID;
-        auto at = groupIndex.constFind(key);
-        if (at == groupIndex.constEnd()) {
-            at = groupIndex.insert(key, m_groups.size());
-            m_groupKeys.append(key);
-            m_groups.append(QList<DocumentViewItem>());
-        }
-        m_groups[*at].append(std::move(record));
+    // The entries in their sections' order (stored order inside each), then each section sorted.
+    std::vector<qsizetype> groupStarts(groupSizes.size() + 1, 0);
+    for (size_t group = 0; group < groupSizes.size(); ++group)
+        groupStarts[group + 1] = groupStarts[group] + groupSizes[group];
+    if (m_grouped) {
+        std::vector<Shown> grouped(shown.size());
+        std::vector<qsizetype> next(groupStarts.begin(), groupStarts.end() - 1);
+        for (const Shown &entry : shown)
+            grouped[size_t(next[size_t(entry.group)]++)] = entry;
+        shown.swap(grouped);
+    }
+    if (options.sortOn != ZRAlbumOptions::SortNone) {
+        const bool byDocument = options.sortOn == ZRAlbumOptions::SortDocumentName;
+        SortKeys keys(shown.size());
+        for (Shown &entry : shown)
+            keys.add(entry, byDocument ? entry.document->name : entry.item->Name);
+        for (size_t group = 0; group < groupSizes.size(); ++group)
+            sortShown(shown.begin() + groupStarts[group], shown.begin() + groupStarts[group + 1], keys,
+                      options.sortOrder != ZRAlbumOptions::SortAscending);
     }
 
-    sortRecords(m_documentList, options);
-    for (QList<DocumentViewItem> &group : m_groups)
-        sortRecords(group, options);
+    // Each record made once, in a list made at its full size.
+    const auto rooms = indexByID(model->rooms);
+    const auto collections = indexByID(model->collections);
+    const auto locations = indexByID(model->locationsArray);
+    const auto fill = [&](QList<DocumentViewItem> &records, qsizetype group) {
+        const auto begin = shown.cbegin() + groupStarts[size_t(group)];
+        const auto end = shown.cbegin() + groupStarts[size_t(group) + 1];
+        records.reserve(end - begin);
+        for (auto entry = begin; entry != end; ++entry) {
+            const ZRM_InventoryDocument &document = *entry->document;
+            const QV_InventoryItem &item = *entry->item;
+            DocumentViewItem &record = records.emplaceBack();
+            record.DocumentID = document.ID;
+            record.DocumentName = document.name;
+            record.InventoryID = item.ID;
+            record.InventoryName = item.Name;
+            record.Path = document.path;
+            if (!item.roomID.isNull())
+                if (const auto *room = cached(RoomsD, rooms, item.roomID))
+                    record.RoomName = room->name;
+            if (!item.collectionID.isNull())
+                if (const auto *collection = cached(CollectionsD, collections, item.collectionID))
+                    record.CollectionName = collection->name;
+            if (!item.locationID.isNull())
+                if (const auto *location = cached(LocationsD, locations, item.locationID))
+                    record.LocationName = location->name;
+        }
+    };
+    if (!m_grouped) {
+        fill(m_documentList, 0);
+        return;
+    }
+    groupLists.resize(m_groupKeys.size());
+    for (qsizetype group = 0; group < groupLists.size(); ++group)
+        fill(groupLists[group], group);
+    m_groups = std::move(groupLists);
 }
 
 int ZRAlbumSections::numberOfSections() const

@@ -241,6 +241,61 @@ TEST_F(AlbumSections, SortingIsCaseInsensitiveStableAndPerGroup)
     EXPECT_EQ(names(grouped, 1), QStringList({"Alpha"}));
 }
 
+// Names that differ only in case or in how an accent is spelled, and empty names, are ties and keep
+// their stored order, ascending and descending, flat and within each group; an accented letter
+// sorts after the plain one, and "ß" after "ss"; a document whose item is gone takes no place.
+TEST_F(AlbumSections, EqualNamesKeepTheirStoredOrderAndAccentsSortAfterThePlainLetter)
+{
+    const QString kitchen = store->insertNewRoom("Kitchen", QString())->ID;
+    const QString hall = store->insertNewRoom("Hall", QString())->ID;
+    const struct
+    {
+        const char *document;
+        QString itemName;
+        QString room;
+    } stored[] = {
+        {"d1", "beta", kitchen},
+        {"d2", "", hall},
+        {"d3", "Beta", kitchen},
+        {"d4", QStringLiteral("\u00c4rger"), QString()},
+        {"d5", QStringLiteral("A\u0308rger"), kitchen},
+        {"d6", QStringLiteral("stra\u00dfe"), hall},
+        {"d7", "STRASSE", kitchen},
+        {"d8", "alpha", "no-such-room"},
+        {"d9", QStringLiteral("\u00e9clair"), kitchen},
+        {"d10", "eclair", hall},
+        {"d11", "", kitchen},
+    };
+    for (const auto &entry : stored) {
+        document(entry.document, item(entry.itemName, QString(), entry.room)->ID);
+        if (entry.document == QByteArrayView("d7"))
+            document("orphan", "gone");
+    }
+
+    struct Case
+    {
+        const char *name;
+        int sortOrder, groupBy;
+        QList<QStringList> sections;
+    };
+    const Case cases[] = {
+        {"ascending", 0, 0, {{"d2", "d11", "d8", "d4", "d5", "d1", "d3", "d10", "d9", "d7", "d6"}}},
+        {"descending", 1, 0, {{"d6", "d7", "d9", "d10", "d1", "d3", "d4", "d5", "d8", "d2", "d11"}}},
+        {"grouped, ascending", 0, 2, {{"d11", "d5", "d1", "d3", "d9", "d7"}, {"d2", "d10", "d6"}, {"d4"}, {"d8"}}},
+        {"grouped, descending", 1, 2, {{"d7", "d9", "d1", "d3", "d5", "d11"}, {"d6", "d10", "d2"}, {"d4"}, {"d8"}}},
+    };
+    ZRAlbumSections sections;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sections.load(*store, ZRAlbumOptions::fromStored(0, 2, c.sortOrder, c.groupBy), QString());
+        QList<QStringList> shown;
+        for (int section = 0; section < sections.numberOfSections(); ++section)
+            shown << names(sections, section);
+        EXPECT_EQ(shown, c.sections);
+        EXPECT_EQ(sections.totalItems(), 11);
+    }
+}
+
 TEST_F(AlbumSections, StoredSettingsReadAsTheAlbumReadsThem)
 {
     struct Case
