@@ -4,6 +4,7 @@
 // main thread spent away from its event loop (the freeze) between the action and the arrival of
 // its result; the counter "until_result_ms" is the whole wait for the result.
 
+#include "BenchImageEditor.h"
 #include "BenchMain.h"
 #include "BenchShared.h"
 #include "Model/ZRData.h"
@@ -143,31 +144,10 @@ void BM_DropOnContactPhoto(benchmark::State &state)
 }
 BENCHMARK(BM_DropOnContactPhoto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-struct EditorOnBigPhoto
-{
-    EditorOnBigPhoto() : store(folder.path()), editor(store, &window)
-    {
-        store.appData = std::make_shared<ZRM_Model>();
-        auto document = std::make_shared<ZRM_InventoryDocument>();
-        document->ID = ZRData::GetUUID();
-        document->name = QStringLiteral("Big photo");
-        document->path = bigPhoto();
-        editor.setDocument(document);
-        window.resize(1280, 900);
-        editor.setGeometry(12, 12, 1256, 876);
-        window.show();
-        editor.show();
-    }
-    QTemporaryDir folder;
-    ZRData store;
-    QWidget window;
-    DXImageEditor editor;
-};
-
 // The editor reads the document's picture whole.
 void BM_EditorReads(benchmark::State &state)
 {
-    EditorOnBigPhoto fixture;
+    BenchImageEditor fixture(bigPhoto());
     DXImageEditor &editor = fixture.editor;
     double totalMs = 0;
     for (auto _ : state) {
@@ -181,7 +161,7 @@ BENCHMARK(BM_EditorReads)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 // The slider to a quarter turn, then Apply: the turned picture becomes the picture.
 void BM_EditorRotates(benchmark::State &state)
 {
-    EditorOnBigPhoto fixture;
+    BenchImageEditor fixture(bigPhoto());
     DXImageEditor &editor = fixture.editor;
     editor.showImage();
     (void)measure([] {}, [&] { return editor.IKV->hasImage(); });

@@ -4,13 +4,11 @@
 // "least_ms" is the quickest of them. The CPU time is the whole program's: Qt spreads the drawing
 // of a large picture over its workers.
 
+#include "BenchImageEditor.h"
 #include "BenchMain.h"
 #include "BenchShared.h"
 #include "BenchTiming.h"
-#include "Model/ZRData.h"
-#include "ViewControllers/Documents/DXImageEditor.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
-#include "Views/KWTPopover.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -60,21 +58,11 @@ void runEventsFor(int ms)
     }
 }
 
-// The editor presented in a window, the photo read and shown, the slider out.
-struct EditorOnPhoto
+// The editor over the photo, read and shown, the slider out.
+struct EditorOnPhoto : BenchImageEditor
 {
-    EditorOnPhoto() : store(folder.path()), editor(store, &window)
+    EditorOnPhoto() : BenchImageEditor(photoPath())
     {
-        store.appData = std::make_shared<ZRM_Model>();
-        auto document = std::make_shared<ZRM_InventoryDocument>();
-        document->ID = ZRData::GetUUID();
-        document->name = QStringLiteral("Photo");
-        document->path = photoPath();
-        editor.setDocument(document);
-        window.resize(1280, 900);
-        editor.setGeometry(12, 12, 1256, 876);
-        window.show();
-        editor.show();
         editor.showImage();
         while (!editor.IKV->hasImage())
             runEventsFor(20);
@@ -82,10 +70,6 @@ struct EditorOnPhoto
         editor.rotateBtnAction();
         runEventsFor(50);
     }
-    QTemporaryDir folder;
-    ZRData store;
-    QWidget window;
-    DXImageEditor editor;
 };
 
 // The slider one degree further (sweeping -180 to 180 and back), and the picture painted.
