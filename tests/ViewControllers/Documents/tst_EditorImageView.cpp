@@ -3,14 +3,15 @@
 // another angle it draws exactly what a view made afresh in that state draws; and the scale its
 // copy of the picture is made at serves every angle the slider can take.
 
-#include "TestImages.h"
 #include "TestSupport.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QtMath>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -45,11 +46,6 @@ const QImage &bigPicture()
 {
     static const QImage picture = detailedPicture(QSize(2400, 1600), QColor(40, 90, 170));
     return picture;
-}
-
-double radians(double degrees)
-{
-    return degrees * M_PI / 180;
 }
 
 // The view as drawn, in its device pixels.
@@ -154,8 +150,8 @@ private Q_SLOTS:
         ZREditorImageView view;
         view.resize(viewSize);
         view.setImage(bigPicture());
-        view.setRotationAngle(radians(degrees));
-        const QImage expected = wholePictureFitted(view, bigPicture(), radians(degrees));
+        view.setRotationAngle(qDegreesToRadians(degrees));
+        const QImage expected = wholePictureFitted(view, bigPicture(), qDegreesToRadians(degrees));
         const QImage actual = drawn(view);
         QCOMPARE(actual.size(), expected.size());
         const Difference difference = differenceWithin(actual, expected);
@@ -199,11 +195,11 @@ private Q_SLOTS:
             view.resize(state.size);
             if (!view.hasImage() || view.unturnedImage().cacheKey() != state.picture->cacheKey())
                 view.setImage(*state.picture);
-            view.setRotationAngle(radians(state.degrees));
+            view.setRotationAngle(qDegreesToRadians(state.degrees));
             ZREditorImageView fresh;
             fresh.resize(state.size);
             fresh.setImage(*state.picture);
-            fresh.setRotationAngle(radians(state.degrees));
+            fresh.setRotationAngle(qDegreesToRadians(state.degrees));
             QVERIFY2(drawn(view) == drawn(fresh), state.what);
         }
     }
@@ -243,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEditorImageView)
+KAVLO_TEST_MAIN(TestEditorImageView)
 #include "tst_EditorImageView.moc"
