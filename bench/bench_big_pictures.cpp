@@ -6,6 +6,7 @@
 // between the action and the arrival of its result; the counter "drop_handler_ms" is the time
 // the action itself took (the drop handler), "until_result_ms" the whole wait for the result.
 
+#include "BenchImageEditor.h"
 #include "BenchMain.h"
 #include "BenchPhotos.h"
 #include "BenchShared.h"
@@ -239,31 +240,10 @@ void BM_CarriedPictureOnContactPhoto(benchmark::State &state)
 }
 BENCHMARK(BM_CarriedPictureOnContactPhoto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-struct EditorOnBigPhoto
-{
-    EditorOnBigPhoto() : store(folder.path()), editor(store, &window)
-    {
-        store.appData = std::make_shared<ZRM_Model>();
-        auto document = std::make_shared<ZRM_InventoryDocument>();
-        document->ID = ZRData::GetUUID();
-        document->name = QStringLiteral("Big photo");
-        document->path = bigPhoto();
-        editor.setDocument(document);
-        window.resize(1280, 900);
-        editor.setGeometry(12, 12, 1256, 876);
-        window.show();
-        editor.show();
-    }
-    QTemporaryDir folder;
-    ZRData store;
-    QWidget window;
-    DXImageEditor editor;
-};
-
 // The editor reads the document's picture whole.
 void BM_EditorReads(benchmark::State &state)
 {
-    EditorOnBigPhoto fixture;
+    BenchImageEditor fixture(bigPhoto());
     DXImageEditor &editor = fixture.editor;
     double totalMs = 0;
     for (auto _ : state) {
@@ -277,7 +257,7 @@ BENCHMARK(BM_EditorReads)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 // The slider to a quarter turn, then Apply: the turned picture becomes the picture.
 void BM_EditorRotates(benchmark::State &state)
 {
-    EditorOnBigPhoto fixture;
+    BenchImageEditor fixture(bigPhoto());
     DXImageEditor &editor = fixture.editor;
     editor.showImage();
     (void)measure([] {}, [&] { return editor.IKV->hasImage(); });

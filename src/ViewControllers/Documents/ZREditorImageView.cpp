@@ -25,6 +25,15 @@ QTransform turning(double radians)
 
 } // namespace
 
+const QImage &ZRScaledPictureCopy::of(const QImage &picture, const QSize &size)
+{
+    if (m_copy.isNull() || m_copy.size() != size || m_pictureKey != picture.cacheKey()) {
+        m_copy = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_pictureKey = picture.cacheKey();
+    }
+    return m_copy;
+}
+
 ZREditorImageView::ZREditorImageView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("IKV"));
@@ -36,6 +45,7 @@ ZREditorImageView::ZREditorImageView(QWidget *parent) : QWidget(parent)
 void ZREditorImageView::setImage(const QImage &image)
 {
     m_image = image;
+    m_shownCopy.drop();
     m_rotation = 0;
     update();
     Q_EMIT imageDidChange();
@@ -83,16 +93,45 @@ QSizeF ZREditorImageView::turnedSize(const QSize &size, double radians)
     return turning(radians).mapRect(QRectF(QPointF(0, 0), QSizeF(size))).size();
 }
 
+QRectF ZREditorImageView::room() const
+{
+    return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+}
+
 QRectF ZREditorImageView::displayedImageRect() const
 {
     if (m_image.isNull())
         return QRectF();
-    const QRectF room = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRectF room = this->room();
     const QSizeF turned = turnedSize();
     if (room.isEmpty() || turned.isEmpty())
         return QRectF();
     const QSizeF fitted = turned.scaled(room.size(), Qt::KeepAspectRatio);
     return QRectF(room.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+double ZREditorImageView::largestFittedScale(const QSize &size, const QSizeF &room)
+{
+    if (size.isEmpty() || room.isEmpty())
+        return 0;
+    const double width = size.width();
+    const double height = size.height();
+    // Turned by a (up to a quarter turn; the other quarters repeat it), the picture's box is
+    // width cos a + height sin a across and width sin a + height cos a down.
+    const auto fittedAt = [&](double cosine, double sine) {
+        return std::min(room.width() / (width * cosine + height * sine),
+                        room.height() / (width * sine + height * cosine));
+    };
+    // Either side alone is shortest unturned or at a quarter turn, so the scale peaks there or at
+    // the angle where both sides fill the room at once: tan a = sidePart / acrossPart.
+    double largest = std::max(fittedAt(1, 0), fittedAt(0, 1));
+    const double acrossPart = room.width() * width - room.height() * height;
+    const double sidePart = room.height() * width - room.width() * height;
+    if ((acrossPart > 0 && sidePart > 0) || (acrossPart < 0 && sidePart < 0)) {
+        const double angle = std::atan2(std::abs(sidePart), std::abs(acrossPart));
+        largest = std::max(largest, fittedAt(std::cos(angle), std::sin(angle)));
+    }
+    return largest;
 }
 
 void ZREditorImageView::setToolMode(ToolMode mode)
@@ -138,19 +177,31 @@ QRect ZREditorImageView::selectionInImage() const
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(QRect(QPoint(0, 0), whole));
 }
 
+const QImage &ZREditorImageView::pictureToDraw()
+{
+    const double scale = largestFittedScale(m_image.size(), room().size()) * devicePixelRatioF();
+    if (scale >= 1) {
+        m_shownCopy.drop();
+        return m_image;
+    }
+    const QSize size(std::max(1, qCeil(m_image.width() * scale)), std::max(1, qCeil(m_image.height() * scale)));
+    return m_shownCopy.of(m_image, size);
+}
+
 void ZREditorImageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!m_image.isNull()) {
-        const QRectF shown = displayedImageRect();
-        const QSizeF turned = turnedSize();
-        const double scale = turned.width() > 0 ? shown.width() / turned.width() : 1;
+    const QRectF shown = displayedImageRect();
+    if (!shown.isEmpty()) {
+        const double scale = shown.width() / turnedSize().width();
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.translate(shown.center());
         painter.scale(scale, scale);
         painter.setTransform(turning(m_rotation), true);
-        painter.drawImage(QPointF(-m_image.width() / 2.0, -m_image.height() / 2.0), m_image);
+        // The copy spans the picture's own extent, whatever its size in pixels.
+        const QRectF extent(QPointF(-m_image.width() / 2.0, -m_image.height() / 2.0), QSizeF(m_image.size()));
+        painter.drawImage(extent, pictureToDraw());
         painter.restore();
     }
     if (m_toolMode == ToolMode::Crop)
@@ -184,6 +235,8 @@ void ZREditorImageView::mouseReleaseEvent(QMouseEvent *event)
 
 void ZREditorImageView::resizeEvent(QResizeEvent *)
 {
+    // The copy drawn was made for the old size.
+    m_shownCopy.drop();
     // The picture is fitted again to the new size; a selection left where it was on the screen
     // would frame another part of the picture than the one the user chose. It is scaled and moved
     // with the picture instead, so it keeps the same picture pixels.

@@ -1,12 +1,28 @@
 #pragma once
 // The image editor's picture: the picture fitted into the view, turned by a rotation angle, and a
 // crop tool whose selection (SCSelectionBorder) is dragged over it. image() gives the picture as
-// shown (the rotation applied); selectionInImage() the part of it under the selection.
+// shown (the rotation applied); selectionInImage() the part of it under the selection. The view
+// draws a copy of the picture made for its size; image() and the pictures saved come from the
+// picture itself.
 
 #include "Views/SCSelectionBorder.h"
 
 #include <QImage>
 #include <QWidget>
+
+// A picture scaled down to one size (smoothly), kept while neither the picture nor the size changes:
+// a camera photo takes far longer to draw turned than a copy of the size it is shown at.
+class ZRScaledPictureCopy
+{
+public:
+    // `picture` at `size`; made again only when the picture or the size differs from the last call.
+    const QImage &of(const QImage &picture, const QSize &size);
+    void drop() { m_copy = QImage(); }
+
+private:
+    QImage m_copy;
+    qint64 m_pictureKey = 0;
+};
 
 class ZREditorImageView : public QWidget
 {
@@ -37,6 +53,9 @@ public:
     void zoomImageToFit();
     // Where the turned picture's bounding box lies in the view.
     QRectF displayedImageRect() const;
+    // The largest scale at which a picture of `size`, turned by any angle, fits into `room`: the copy
+    // the view draws is made at that scale (for its device pixels), so it serves every angle.
+    static double largestFittedScale(const QSize &size, const QSizeF &room);
 
     ToolMode toolMode() const { return m_toolMode; }
     // Crop mode shows the selection, starting on the whole picture as shown.
@@ -63,9 +82,14 @@ protected:
 
 private:
     QSizeF turnedSize() const;
+    QRectF room() const;
+    // The picture to draw: the copy made for this view's size and device pixels, or the picture
+    // itself when no angle shows it smaller.
+    const QImage &pictureToDraw();
     static QSizeF turnedSize(const QSize &size, double radians);
 
     QImage m_image;
+    ZRScaledPictureCopy m_shownCopy;
     double m_rotation = 0;
     ToolMode m_toolMode = ToolMode::None;
     // Where the picture lay in the view when the selection was last placed over it.

@@ -429,6 +429,42 @@ private Q_SLOTS:
         QCOMPARE(editor()->currentRotationAngle(), 20.0);
     }
 
+    // The view draws a copy of a large picture made for its size; a save after a rotation writes
+    // the whole picture turned, every pixel of it, whether the rotation was applied first or is
+    // saved as shown.
+    void aTurnedPictureIsSavedFromTheWholePicture_data()
+    {
+        QTest::addColumn<bool>("applyFirst");
+        QTest::newRow("saved as shown") << false;
+        QTest::newRow("applied, then saved") << true;
+    }
+    void aTurnedPictureIsSavedFromTheWholePicture()
+    {
+        QFETCH(bool, applyFirst);
+        const QImage original = quarters(3000, 2000);
+        const auto document = addDocument("Wide view", "png", original);
+        openEditorOn(document);
+        QTest::mouseClick(editor()->rotateBtn, Qt::LeftButton);
+        editor()->sliderCtl->setValue(30);
+        editor()->IKV->repaint();
+        if (applyFirst)
+            confirm();
+        QTest::mouseClick(editor()->saveButton, Qt::LeftButton);
+        waitClosed();
+
+        QCOMPARE(formatOf(document->path), QByteArray("png"));
+        const QImage saved(document->path);
+        // 3000 cos 30° + 2000 sin 30° across, 3000 sin 30° + 2000 cos 30° down, rounded up.
+        QCOMPARE(saved.size(), QSize(3599, 3233));
+        // The red top-left quarter's middle, 750 left of and 500 above the centre, turned a
+        // twelfth counter-clockwise: some 900 left of it and 58 above; the yellow one opposite.
+        const QPoint centre(saved.width() / 2, saved.height() / 2);
+        QVERIFY(colorNear(saved.pixelColor(centre + QPoint(-900, -58)), Qt::red, 2));
+        QVERIFY(colorNear(saved.pixelColor(centre + QPoint(900, 58)), Qt::yellow, 2));
+        const QImage expected = ZREditorImageView::turnedPicture(original, qDegreesToRadians(30.0));
+        QVERIFY(saved == expected.convertToFormat(saved.format()));
+    }
+
     void eachOpeningStartsAtRestOnItsOwnDocument()
     {
         const auto first = addDocument("Inside", "png", quarters(400, 300));
