@@ -1,5 +1,7 @@
 #include "ViewControllers/Documents/ZREditorImageView.h"
 
+#include "Imaging/ZRImageScaling.h"
+
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,7 +30,7 @@ QTransform turning(double radians)
 const QImage &ZRScaledPictureCopy::of(const QImage &picture, const QSize &size)
 {
     if (m_copy.isNull() || m_copy.size() != size || m_pictureKey != picture.cacheKey()) {
-        m_copy = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_copy = ZRImage::scaledInFullColour(picture, size);
         m_pictureKey = picture.cacheKey();
     }
     return m_copy;
