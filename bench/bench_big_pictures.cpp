@@ -6,6 +6,7 @@
 // between the action and the arrival of its result; the counter "drop_handler_ms" is the time
 // the action itself took (the drop handler), "until_result_ms" the whole wait for the result.
 
+#include "BenchFreeze.h"
 #include "BenchImageEditor.h"
 #include "BenchMain.h"
 #include "BenchPhotos.h"
@@ -21,18 +22,12 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QMimeData>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -63,70 +58,19 @@ struct CarriedPhoto
 
 const QByteArray &carriedPhoto() { return sharedDataSet<CarriedPhoto>().png; }
 
-// A scanned manual of 30 pages: each page a picture of the paper (200 dpi), with its text.
+// A scanned manual of 30 pages.
 struct ManyPagePdf
 {
     ManyPagePdf()
     {
-        QImage scan(1700, 2200, QImage::Format_RGB32);
-        scan.fill(QColor(246, 244, 236));
-        QPainter scanPainter(&scan);
-        for (int line = 0; line < 60; ++line)
-            scanPainter.fillRect(150, 200 + line * 32, 1200 + (line * 97) % 250, 14, QColor(40, 40, 48));
-        scanPainter.end();
         path = folder.filePath(QStringLiteral("manual.pdf"));
-        QPdfWriter writer(path);
-        QPainter painter(&writer);
-        const QRect page(0, 0, writer.width(), writer.height());
-        for (int number = 0; number < 30; ++number) {
-            if (number > 0)
-                writer.newPage();
-            painter.drawImage(page, scan);
-            painter.drawText(page.adjusted(400, 400, 0, 0), QStringLiteral("Page %1 of the manual").arg(number + 1));
-        }
+        writeScannedManual(path, 30);
     }
     QTemporaryDir folder;
     QString path;
 };
 
 const QString &manyPagePdf() { return sharedDataSet<ManyPagePdf>().path; }
-
-struct Timing
-{
-    double freezeMs = 0;
-    double totalMs = 0;
-    double handlerMs = 0;
-};
-
-// Runs `action`, then the event loop until `done()`, noting the longest time between two returns
-// to the loop: what `action` itself took counts as one.
-template<class Action, class Done>
-Timing measure(Action action, Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    const auto note = [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    };
-    action();
-    note();
-    const qint64 handler = last;
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        note();
-        QThread::usleep(100);
-        last = clock.nsecsElapsed(); // the pause is the loop's own, not a freeze
-    }
-    // What is left to draw once the result is there.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    note();
-    return Timing{double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6, double(handler) / 1e6};
-}
 
 void report(benchmark::State &state, const Timing &timing, double &totalMs)
 {

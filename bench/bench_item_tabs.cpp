@@ -2,11 +2,24 @@
 // row (or arrow key) does, at 10,000 and 100,000 items: each item has a photo document and a
 // journal entry, every tenth a loan and an event. The documents and the journal are the data
 // set's own arrays, which each rebuild keeps sorted in place.
+//
+// And how long the window stands still when a document is selected in the Documents tab and its
+// preview is made: a camera's photo (a 6000 x 4000 JPEG) or a scanned manual of 30 pages. The time
+// reported is the longest stretch the main thread spent away from its event loop between the click
+// and the preview's arrival; "selection_ms" is the selection handler's own time, "until_preview_ms"
+// the whole wait.
 
 #include "BenchDataSet.h"
+#include "BenchFreeze.h"
+#include "BenchMain.h"
+#include "BenchPhotos.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRStringUtilities.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
+#include "ViewControllers/Inventory/ZRItemTabsView.h"
+#include "Views/HoverTableView.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -163,6 +176,69 @@ BENCHMARK(BM_SelectItemYardstick)
     ->Apply(itemsAndSortKey)
     ->Unit(benchmark::kMillisecond);
 
+// An item with three documents: a camera's photo, a scanned manual and a note whose file is gone,
+// in the tabs of a window of the Items screen's size.
+struct BenchDocumentTabs
+{
+    BenchDocumentTabs() : store(folder.path()), tabs(store)
+    {
+        store.appData = std::make_shared<ZRM_Model>();
+        item = store.insertNewAssetCategory(QStringLiteral("Camera"), QString());
+        const auto document = [this](const QString &name, const QString &file) {
+            const auto added = store.insertNewInventoryDocument(name, QString(), folder.filePath(file), QString(),
+                                                                QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+            added->itemID = item->ID;
+            return added;
+        };
+        photo = document(QStringLiteral("A photo"), QStringLiteral("photo.jpg"));
+        paintedPhoto(QSize(6000, 4000), QRect(1500, 1000, 3000, 2000)).save(photo->path, "JPEG", 85);
+        manual = document(QStringLiteral("B manual"), QStringLiteral("manual.pdf"));
+        writeScannedManual(manual->path, 30);
+        gone = document(QStringLiteral("C note"), QStringLiteral("gone.txt"));
+        tabs.resize(900, 420);
+        tabs.show();
+        tabs.setSelectedInventoryItem(item);
+        QApplication::processEvents();
+    }
+    int rowOf(const ZRM_InventoryDocumentPtr &document) const
+    {
+        return int(tabs.rows().documentIncSearchResultArray().indexOf(document));
+    }
+    QTemporaryDir folder;
+    ZRData store;
+    ZRItemTabsView tabs;
+    QV_InventoryItemPtr item;
+    ZRM_InventoryDocumentPtr photo;
+    ZRM_InventoryDocumentPtr manual;
+    ZRM_InventoryDocumentPtr gone;
+};
+
+// Argument 0: the photo; 1: the manual. Each selection comes from the document without a file.
+void BM_SelectDocument(benchmark::State &state)
+{
+    BenchDocumentTabs bench;
+    const ZRM_InventoryDocumentPtr document = state.range(0) == 0 ? bench.photo : bench.manual;
+    ZRDocumentPanelView *panel = bench.tabs.documentPanel;
+    const auto shown = [&] { return bench.tabs.selectedDocumentRecord() == document && panel->hasPreview(); };
+    double totalMs = 0;
+    double handlerMs = 0;
+    for (auto _ : state) {
+        bench.tabs.documentListTable->selectRowAlone(bench.rowOf(bench.gone));
+        (void)measure([] {}, [&] { return !panel->hasPreview(); });
+        const Timing timing =
+            measure([&] { bench.tabs.documentListTable->selectRowAlone(bench.rowOf(document)); }, shown);
+        state.SetIterationTime(timing.freezeMs / 1e3);
+        totalMs += timing.totalMs;
+        handlerMs += timing.handlerMs;
+    }
+    state.counters["until_preview_ms"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+    state.counters["selection_ms"] = benchmark::Counter(handlerMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SelectDocument)->ArgName("pdf")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return runBenchmarksIn<QApplication>(argc, argv);
+}

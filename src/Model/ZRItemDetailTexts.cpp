@@ -233,4 +233,18 @@ ZRControlStates forDocumentPreview(const QString &path, bool isPicture)
     return states;
 }
 
+ZRControlStates forDocumentPreviewReading()
+{
+    ZRControlStates states;
+    states.visible.insert(QStringLiteral("quickLookLabel"), false);
+    return states;
+}
+
+ZRControlStates forDocumentWithoutPreview()
+{
+    ZRControlStates states;
+    states.visible.insert(QStringLiteral("quickLookLabel"), true);
+    return states;
+}
+
 } // namespace zritemselection

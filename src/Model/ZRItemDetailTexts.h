@@ -87,5 +87,9 @@ ZRControlStates forDocumentWithFile();
 // After a preview was made: the image editing offer only for JPEG and PNG files that the image
 // reader knows as pictures (`isPicture`), so a file merely named so is not offered to the editor.
 ZRControlStates forDocumentPreview(const QString &path, bool isPicture);
+// While the preview of a file is read: the well waits empty, without the note that there is none.
+ZRControlStates forDocumentPreviewReading();
+// The file gave no preview after all: the note that there is none.
+ZRControlStates forDocumentWithoutPreview();
 
 } // namespace zritemselection

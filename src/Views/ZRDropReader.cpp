@@ -3,7 +3,6 @@
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRText.h"
 #include "Views/ZRImageDragDrop.h"
-#include "Views/ZRProgressOverlay.h"
 
 #include <QMimeData>
 
@@ -20,24 +19,6 @@ struct DropImage
 
 } // namespace
 
-ZRDropReader::ZRDropReader() : m_state(std::make_shared<State>()) {}
-
-template<class Work, class Arrive>
-void ZRDropReader::start(QWidget *view, Work work, Arrive arrive)
-{
-    const quint64 reading = ++m_state->latest;
-    m_state->reading = true;
-    const std::weak_ptr<State> state = m_state;
-    ZRProgressOverlay::run(view, zrText("Reading ..."), std::move(work),
-                           [state, reading, arrive = std::move(arrive)](const auto &made) mutable {
-                               const std::shared_ptr<State> reader = state.lock();
-                               if (!reader || reading != reader->latest)
-                                   return;
-                               reader->reading = false;
-                               arrive(made);
-                           });
-}
-
 void ZRDropReader::read(QWidget *view, const QMimeData *mime, Done done)
 {
     Dropped dropped;
@@ -50,8 +31,8 @@ void ZRDropReader::read(QWidget *view, const QMimeData *mime, Done done)
         done(dropped);
         return;
     }
-    start(
-        view,
+    m_reading.start(
+        view, zrText("Reading ..."),
         [carried = std::move(carried), pictureFile, path = dropped.path, bound = m_bound] {
             DropImage made;
             made.image = carried.isNull() ? ZRImageDragDrop::readDroppedPicture(pictureFile, bound)
@@ -70,12 +51,12 @@ void ZRDropReader::read(QWidget *view, const QMimeData *mime, Done done)
 
 void ZRDropReader::readFile(QWidget *view, const QString &path, Read done)
 {
-    start(
-        view, [path, bound = m_bound] { return ZRImageDragDrop::readDroppedPicture(path, bound); }, std::move(done));
+    m_reading.start(
+        view, zrText("Reading ..."),
+        [path, bound = m_bound] { return ZRImageDragDrop::readDroppedPicture(path, bound); }, std::move(done));
 }
 
 void ZRDropReader::cancel()
 {
-    ++m_state->latest;
-    m_state->reading = false;
+    m_reading.cancel();
 }

@@ -7,12 +7,13 @@
 // cancel() for a picture chosen another way meanwhile, drops an earlier one still being read, and
 // nothing arrives once the reader (the view that holds it) is gone. Main thread only.
 
+#include "Views/ZRLatestWork.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QMimeData;
 class QWidget;
@@ -30,8 +31,6 @@ public:
     // The picture read from a file; null when the file is none.
     using Read = std::function<void(const QImage &)>;
 
-    ZRDropReader();
-
     // A dropped picture is read to fit within `bound`; an empty bound (the default) reads it whole
     // where it can.
     void setBound(const QSize &bound) { m_bound = bound; }
@@ -44,20 +43,9 @@ public:
     void readFile(QWidget *view, const QString &path, Read done);
     // A drop or pick still being read arrives no more.
     void cancel();
-    bool isReading() const { return m_state->reading; }
+    bool isReading() const { return m_reading.isRunning(); }
 
 private:
-    // Runs `work` on a worker behind the overlay over `view`'s window, and hands what it made to
-    // `arrive` unless a later drop or pick came first or the reader is gone.
-    template<class Work, class Arrive>
-    void start(QWidget *view, Work work, Arrive arrive);
-
-    struct State
-    {
-        quint64 latest = 0;
-        bool reading = false;
-    };
-    // Shared with the reading under way, which outlives the reader only to find it gone.
-    std::shared_ptr<State> m_state;
+    ZRLatestWork m_reading;
     QSize m_bound;
 };

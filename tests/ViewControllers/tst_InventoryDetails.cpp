@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(items.journalTable->model()->rowCount(), 2);
         QCOMPARE(tabs->totalJournalAmountPaid->text(), QStringLiteral("Total amount paid:    ") + zrtabtexts::moneyText(12.5));
         QCOMPARE(items.documentListTable->model()->rowCount(), 1);
-        QVERIFY(tabs->documentPanel->hasPreview());
+        KAVLO_TRY_VERIFY(tabs->documentPanel->hasPreview());
         QVERIFY(items.editButtonD->isEnabled());
         QVERIFY(!items.editButtonJ->isEnabled());
 

@@ -112,11 +112,13 @@ private:
     }
 
     // A click in the middle of a row, as the user makes it.
+    // A click on the row; a document's preview, read on a worker, is waited for.
     void clickRow(QTableView *table, int row)
     {
         const QRect cell = table->visualRect(table->model()->index(row, 0));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x() - 40, cell.center().y()));
         QCoreApplication::processEvents();
+        QVERIFY(kavlo::test::waitUntil([this] { return !documentPanel()->isReadingPreview(); }));
     }
 
     void selectTab(ZRItemTab tab)

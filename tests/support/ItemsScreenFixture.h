@@ -8,6 +8,7 @@
 #include "ScreenFixture.h"
 #include "TestWait.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
+#include "ViewControllers/Inventory/ZRDocumentPanelView.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
 #include "ViewControllers/Inventory/ZRItemTabsView.h"
 #include "Views/HoverTableView.h"
@@ -98,8 +99,8 @@ inline ZRM_InventoryDocumentPtr addPictureDocument(ZRData &store, const QV_Inven
     return document;
 }
 
-// Selects `document`'s row alone in the screen's document list, as read anew; false when the
-// list does not hold it.
+// Selects `document`'s row alone in the screen's document list, as read anew, and waits for its
+// preview, which is read on a worker; false when the list does not hold it.
 [[nodiscard]] inline bool selectDocumentRow(InventoryViewController &screen, const ZRM_InventoryDocumentPtr &document)
 {
     ZRItemTabsView *tabs = screen.itemDetails->tabs;
@@ -109,5 +110,5 @@ inline ZRM_InventoryDocumentPtr addPictureDocument(ZRData &store, const QV_Inven
         return false;
     screen.documentListTable->selectRowAlone(row);
     QCoreApplication::processEvents();
-    return true;
+    return kavlo::test::waitUntil([tabs] { return !tabs->documentPanel->isReadingPreview(); });
 }

@@ -70,6 +70,47 @@ ZRImageButton *imageButton(QWidget *parent, const char *name, const QString &ste
     return button;
 }
 
+// What a worker makes of a document's file: the file read as a picture, else its content preview
+// (a PDF's first page). The icon of any other file is drawn on the main thread: the icon theme is
+// the window's.
+struct FileContent
+{
+    QImage image;
+    bool isPicture = false; // the image reader knows the file as a picture by its header
+    bool isFile = false;    // a regular file: without a picture it shows its type's icon
+    static FileContent fromFailure(const QString &) { return FileContent(); }
+};
+
+// Any thread. `size` is the well's: a picture or a page is made with the pixels of a dense screen.
+FileContent contentOfFile(const QString &path, const QSize &size)
+{
+    FileContent content;
+    if (!zrfile::isRegularFile(path))
+        return content;
+    content.isFile = true;
+    // Read no more pixels than the well can show on a dense screen: a large photo decodes fast
+    // at a fraction of its size.
+    QImageReader reader(path);
+    if (reader.canRead()) {
+        // Known from the header: a picture too large for the reader's limit is still one.
+        content.isPicture = true;
+        content.image = ZRImage::readUprightWithin(reader, size * 2);
+        if (!content.image.isNull())
+            return content;
+    }
+    // A page is drawn for twice the well too, and fitted into it as a picture is.
+    content.image = DocumentFileHandler::contentPreview(path, QSizeF(size * 2));
+    return content;
+}
+
+// The preview of what contentOfFile made: the content, else the file's icon. Main thread only.
+QImage previewOf(const FileContent &content, const QString &path, const QSize &size)
+{
+    if (!content.image.isNull() || !content.isFile)
+        return content.image;
+    return DocumentFileHandler::iconForFile(path, QSizeF(size * 2));
+}
+
 } // namespace
 
 ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
@@ -83,9 +124,11 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
     // the resizing rests.
     m_previewReread.setSingleShot(true);
     m_previewReread.setInterval(100);
+    // A preview being read looks at the well's size again once it arrives.
     connect(&m_previewReread, &QTimer::timeout, this, [this] {
         const QSize room = documentPreview->size();
-        if (!m_previewPath.isEmpty() && (room.width() > m_previewRoom.width() || room.height() > m_previewRoom.height()))
+        if (!m_previewPath.isEmpty() && !isReadingPreview()
+            && (room.width() > m_previewRoom.width() || room.height() > m_previewRoom.height()))
             showPreviewOfFile(m_previewPath);
     });
     well->resized = [this] { m_previewReread.start(); };
@@ -176,36 +219,49 @@ ZRDocumentPanelView::ZRDocumentPanelView(QWidget *parent) : QWidget(parent)
 
 QImage ZRDocumentPanelView::previewOfFile(const QString &path, const QSize &size, bool *isPicture)
 {
+    const FileContent content = contentOfFile(path, size);
     if (isPicture)
-        *isPicture = false;
-    if (!zrfile::isRegularFile(path))
-        return QImage();
-    // Read no more pixels than the well can show on a dense screen: a large photo decodes fast
-    // at a fraction of its size.
-    QImageReader reader(path);
-    if (reader.canRead()) {
-        // Known from the header: a picture too large for the reader's limit is still one.
-        if (isPicture)
-            *isPicture = true;
-        const QImage picture = ZRImage::readUprightWithin(reader, size * 2);
-        if (!picture.isNull())
-            return picture;
-    }
-    // A page or an icon is drawn for twice the well too, and fitted into it as a picture is.
-    return DocumentFileHandler::getThumbnailFromFile2(path, QSizeF(size * 2), false);
+        *isPicture = content.isPicture;
+    return previewOf(content, path, size);
 }
 
-bool ZRDocumentPanelView::showPreviewOfFile(const QString &path)
+bool ZRDocumentPanelView::showPreviewOfFile(const QString &path, std::function<void(bool shown)> done)
 {
-    m_previewRoom = documentPreview->size();
-    const QImage preview = previewOfFile(path, m_previewRoom, &m_previewIsPicture);
-    documentPreview->setImage(preview);
-    m_previewPath = preview.isNull() ? QString() : path;
-    return !preview.isNull();
+    // The preview shown stays while its file is read again (a reload, a larger well).
+    if (path.isEmpty() || path != m_previewPath)
+        clearPreview();
+    if (!zrfile::isRegularFile(path)) {
+        clearPreview();
+        return false;
+    }
+    readPreview(path, std::move(done));
+    return true;
+}
+
+void ZRDocumentPanelView::readPreview(const QString &path, std::function<void(bool shown)> done)
+{
+    const QSize room = documentPreview->size();
+    m_previewRoom = room;
+    m_reading.start([path, room] { return contentOfFile(path, room); },
+                    [this, path, room, done = std::move(done)](const FileContent &content) {
+                        const QImage preview = previewOf(content, path, room);
+                        if (preview.isNull()) {
+                            clearPreview();
+                        } else {
+                            documentPreview->setImage(preview);
+                            m_previewIsPicture = content.isPicture;
+                            m_previewPath = path;
+                        }
+                        // The well may have grown while the file was read.
+                        m_previewReread.start();
+                        if (done)
+                            done(!preview.isNull());
+                    });
 }
 
 void ZRDocumentPanelView::clearPreview()
 {
+    m_reading.cancel();
     documentPreview->clear();
     m_previewIsPicture = false;
     m_previewPath.clear();

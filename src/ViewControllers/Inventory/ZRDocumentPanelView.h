@@ -5,6 +5,7 @@
 
 #include "Model/ZRItemDetailTexts.h"
 #include "Model/ZRM_DocumentRecords.h"
+#include "Views/ZRLatestWork.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,19 +31,25 @@ public:
     ZRM_InventoryDocumentPtr document() const { return m_document; }
     void setDocument(const ZRM_InventoryDocumentPtr &document) { m_document = document; }
 
-    // Shows the preview of the file at `path`: the file read as a picture, else its preview
-    // (a PDF's first page, else its type's icon) at the size of the preview view. Returns false,
-    // showing nothing, when the file gives no picture at all (missing or unreadable).
-    bool showPreviewOfFile(const QString &path);
+    // Shows the preview of the file at `path` as previewOfFile makes it. A path that names no
+    // regular file (missing, a folder, a device) has none, known at once: the well is emptied and
+    // false returned. Any other file is read on a worker (a camera's photo or a scanned PDF takes
+    // a while) and true returned; meanwhile the well keeps the preview of the same file read
+    // again, else stays empty. `done` then gets, on the main thread, whether a preview shows, unless
+    // a later showPreviewOfFile or clearPreview came first or the panel is gone.
+    bool showPreviewOfFile(const QString &path, std::function<void(bool shown)> done = {});
+    // Empties the well; a preview still being read shows no more.
     void clearPreview();
     bool hasPreview() const;
+    bool isReadingPreview() const { return m_reading.isRunning(); }
     // Whether the file of the last preview shown is a picture the image reader knows by its
     // header (not a page, nor an icon of another kind of file).
     bool previewIsPicture() const { return m_previewIsPicture; }
 
-    // The preview of a file for a view of `size` logical points, with the pixels of a dense screen;
-    // null when there is none.
-    // `isPicture`, when given, tells whether the file is a picture the image reader knows.
+    // The preview of a file for a view of `size` logical points, with the pixels of a dense screen:
+    // the file read as a picture, else its preview (a PDF's first page, else its type's icon); null
+    // when there is none. `isPicture`, when given, tells whether the file is a picture the image
+    // reader knows. Main thread only (the icon).
     static QImage previewOfFile(const QString &path, const QSize &size, bool *isPicture = nullptr);
 
     QPointer<ZRImageView> documentPreview;
@@ -77,6 +84,8 @@ Q_SIGNALS:
     void deleteFileRequested();
 
 private:
+    // Reads the preview of the regular file at `path` for the well as it is now.
+    void readPreview(const QString &path, std::function<void(bool shown)> done);
     // A message at `anchor` saying why the file was not opened or shown.
     void showFailure(QWidget *anchor, const QString &text);
     // What the clicked control's command calls with such a reason.
@@ -87,5 +96,6 @@ private:
     QString m_previewPath; // the file of the preview shown, and the well's size when it was read
     QSize m_previewRoom;
     QTimer m_previewReread;
+    ZRLatestWork m_reading;
     QPointer<KWTPopover> m_messagePopover;
 };

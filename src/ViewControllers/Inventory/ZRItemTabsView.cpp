@@ -293,22 +293,30 @@ void ZRItemTabsView::documentSelectionDidChange()
             m_rows.selectedDocumentRecord = document;
         const ZRM_InventoryDocumentPtr document = m_rows.selectedDocumentRecord;
         documentPanel->setDocument(document);
+        bool reading = false;
         if (document) {
             if (!document->path.isEmpty()) {
                 const ZRControlStates withFile = zritemselection::forDocumentWithFile();
                 apply(withFile);
                 states.merge(withFile);
-                if (documentPanel->showPreviewOfFile(document->path)) {
-                    const ZRControlStates preview = zritemselection::forDocumentPreview(document->path, documentPanel->previewIsPicture());
-                    apply(preview);
-                    states.merge(preview);
+                const QString path = document->path;
+                reading = documentPanel->showPreviewOfFile(path, [this, path](bool shown) {
+                    documentPreviewRead(path, shown);
+                });
+                if (reading) {
+                    // The preview of the same file, kept while read again, keeps what it offers.
+                    const ZRControlStates waiting = documentPanel->hasPreview()
+                        ? zritemselection::forDocumentPreview(path, documentPanel->previewIsPicture())
+                        : zritemselection::forDocumentPreviewReading();
+                    apply(waiting);
+                    states.merge(waiting);
                 }
             }
             const bool primary = item && !document->ID.isNull() && document->ID == item->PrimaryDocumentID;
             documentPanel->mainDocumentCeckbox->setChecked(primary);
             states.checked.insert(QStringLiteral("mainDocumentCeckbox"), primary);
         }
-        if (!documentPanel->quickLookLabel->isHidden())
+        if (!reading)
             documentPanel->clearPreview();
     } else {
         m_rows.selectedDocumentRecord.reset();
@@ -319,6 +327,14 @@ void ZRItemTabsView::documentSelectionDidChange()
     }
     emit controlStatesChanged(states);
     emit documentSelectionChanged(m_rows.selectedDocumentRecord);
+}
+
+void ZRItemTabsView::documentPreviewRead(const QString &path, bool shown)
+{
+    const ZRControlStates states = shown ? zritemselection::forDocumentPreview(path, documentPanel->previewIsPicture())
+                                         : zritemselection::forDocumentWithoutPreview();
+    apply(states);
+    emit controlStatesChanged(states);
 }
 
 namespace {

@@ -110,6 +110,8 @@ private:
     void apply(const ZRControlStates &states);
 
     void documentSelectionDidChange();
+    // The selected document's preview was read: the controls that follow it.
+    void documentPreviewRead(const QString &path, bool shown);
     void recordSelectionDidChange(ZRItemTab tab);
     // Reloads a record table, selecting `keep` again when it is still shown.
     void forgetIndexesAfter(Reload reload);
