@@ -111,8 +111,8 @@ private:
         painter.end();
     }
 
-    // A click in the middle of a row, as the user makes it.
-    // A click on the row; a document's preview, read on a worker, is waited for.
+    // A click in the middle of a row, as the user makes it; a document's preview, read on a
+    // worker, is waited for.
     void clickRow(QTableView *table, int row)
     {
         const QRect cell = table->visualRect(table->model()->index(row, 0));
