@@ -126,7 +126,18 @@ private:
 class KeystrokeTimes
 {
 public:
-    void add(bool typed, double seconds) { (typed ? m_typing : m_erasing).add(seconds); }
+    // The next keystroke of `keystrokes` handed to `keystroke` (with the text after it), timed as
+    // the run's time.
+    template<class Keystroke>
+    void time(benchmark::State &state, Keystrokes &keystrokes, Keystroke &&keystroke)
+    {
+        const QString text = keystrokes.next();
+        const Stopwatch stopwatch;
+        keystroke(text);
+        const double seconds = stopwatch.seconds();
+        state.SetIterationTime(seconds);
+        (keystrokes.typed() ? m_typing : m_erasing).add(seconds);
+    }
     void report(benchmark::State &state) const
     {
         state.counters["type_ms"] = m_typing.ms();
@@ -149,6 +160,17 @@ private:
     Mean m_erasing;
 };
 
+// The keystroke runs: 10,000 and 100,000 documents, each search subject, each options; two rounds
+// of Keystrokes.
+void keystrokeRuns(benchmark::internal::Benchmark *runs)
+{
+    runs->ArgNames({"documents", "byItemName", "options"})
+        ->ArgsProduct({{10000, 100000}, {0, 1}, {0, 1}})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(36);
+}
+
 // Arguments: documents, search subject, options (0 as a new user has them, 1 grouped by category
 // and sorted by document name). Each run one keystroke of Keystrokes: the album built for the
 // new text.
@@ -163,22 +185,14 @@ void BM_AlbumSearchKeystroke(benchmark::State &state)
     ZRAlbumSections sections;
     sections.load(bench.store, options, QString());
     for (auto _ : state) {
-        const QString text = keystrokes.next();
-        const Stopwatch stopwatch;
-        sections.load(bench.store, options, text);
-        benchmark::DoNotOptimize(sections.totalItems());
-        const double seconds = stopwatch.seconds();
-        state.SetIterationTime(seconds);
-        times.add(keystrokes.typed(), seconds);
+        times.time(state, keystrokes, [&](const QString &text) {
+            sections.load(bench.store, options, text);
+            benchmark::DoNotOptimize(sections.totalItems());
+        });
     }
     times.report(state);
 }
-BENCHMARK(BM_AlbumSearchKeystroke)
-    ->ArgNames({"documents", "byItemName", "options"})
-    ->ArgsProduct({{10000, 100000}, {0, 1}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(36);
+BENCHMARK(BM_AlbumSearchKeystroke)->Apply(keystrokeRuns);
 
 // Where a document stands, as the Photos screen asks at each arrow key, menu, selection and step
 // of a popover following its slide. Arguments: documents, grouping (0 none, 2 category, sorted
@@ -412,13 +426,10 @@ void BM_AlbumScreenSearchKeystroke(benchmark::State &state)
     Keystrokes keystrokes(static_cast<int>(state.range(1)));
     KeystrokeTimes times;
     for (auto _ : state) {
-        const QString text = keystrokes.next();
-        const Stopwatch stopwatch;
-        album.searchAction(text);
-        drawn(album);
-        const double seconds = stopwatch.seconds();
-        state.SetIterationTime(seconds);
-        times.add(keystrokes.typed(), seconds);
+        times.time(state, keystrokes, [&](const QString &text) {
+            album.searchAction(text);
+            drawn(album);
+        });
         state.PauseTiming();
         letPreviewsFinish();
         state.ResumeTiming();
@@ -426,12 +437,7 @@ void BM_AlbumScreenSearchKeystroke(benchmark::State &state)
     QSettings().remove(ZRAlbumSettingKeys::searchSubject);
     times.report(state);
 }
-BENCHMARK(BM_AlbumScreenSearchKeystroke)
-    ->ArgNames({"documents", "byItemName", "options"})
-    ->ArgsProduct({{10000, 100000}, {0, 1}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(36);
+BENCHMARK(BM_AlbumScreenSearchKeystroke)->Apply(keystrokeRuns);
 
 } // namespace
 
