@@ -91,6 +91,109 @@ BENCHMARK(BM_AlbumSearch)
     ->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
 
+// The keystrokes of a search typed into the album's field and erased again: the text grows a
+// letter at a time to the whole word, then shrinks back to nothing, one keystroke a run (18 in
+// all). The word of the search subject (0 document name, 1 item name) narrows the album from every
+// document to a few in a hundred or less.
+class Keystrokes
+{
+public:
+    explicit Keystrokes(int searchSubject)
+    {
+        const QString word = searchSubject == 0 ? QStringLiteral("Photo 123") : QStringLiteral("Number 12");
+        for (qsizetype length = 0; length <= word.size(); ++length)
+            m_texts << word.left(length);
+        for (qsizetype length = word.size() - 1; length > 0; --length)
+            m_texts << word.left(length);
+    }
+    // The text after the next keystroke, and whether that keystroke typed a letter.
+    QString next()
+    {
+        const QString &before = m_texts.at(m_at);
+        m_at = (m_at + 1) % m_texts.size();
+        m_typed = m_texts.at(m_at).size() > before.size();
+        return m_texts.at(m_at);
+    }
+    bool typed() const { return m_typed; }
+
+private:
+    QStringList m_texts;
+    qsizetype m_at = 0;
+    bool m_typed = false;
+};
+
+// The mean time of the typing keystrokes and of the erasing ones.
+class KeystrokeTimes
+{
+public:
+    // The next keystroke of `keystrokes` handed to `keystroke` (with the text after it), timed as
+    // the run's time.
+    template<class Keystroke>
+    void time(benchmark::State &state, Keystrokes &keystrokes, Keystroke &&keystroke)
+    {
+        const QString text = keystrokes.next();
+        const Stopwatch stopwatch;
+        keystroke(text);
+        const double seconds = stopwatch.seconds();
+        state.SetIterationTime(seconds);
+        (keystrokes.typed() ? m_typing : m_erasing).add(seconds);
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["type_ms"] = m_typing.ms();
+        state.counters["erase_ms"] = m_erasing.ms();
+    }
+
+private:
+    struct Mean
+    {
+        double sum = 0;
+        int count = 0;
+        void add(double seconds)
+        {
+            sum += seconds;
+            ++count;
+        }
+        double ms() const { return count ? sum / count * 1e3 : 0; }
+    };
+    Mean m_typing;
+    Mean m_erasing;
+};
+
+// The keystroke runs: 10,000 and 100,000 documents, each search subject, each options; two rounds
+// of Keystrokes.
+void keystrokeRuns(benchmark::internal::Benchmark *runs)
+{
+    runs->ArgNames({"documents", "byItemName", "options"})
+        ->ArgsProduct({{10000, 100000}, {0, 1}, {0, 1}})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(36);
+}
+
+// Arguments: documents, search subject, options (0 as a new user has them, 1 grouped by category
+// and sorted by document name). Each run one keystroke of Keystrokes: the album built for the
+// new text.
+void BM_AlbumSearchKeystroke(benchmark::State &state)
+{
+    BenchAlbum bench(static_cast<int>(state.range(0)));
+    const int grouped = static_cast<int>(state.range(2));
+    const ZRAlbumOptions options =
+        ZRAlbumOptions::fromStored(static_cast<int>(state.range(1)), grouped, 0, grouped ? 2 : 0);
+    Keystrokes keystrokes(static_cast<int>(state.range(1)));
+    KeystrokeTimes times;
+    ZRAlbumSections sections;
+    sections.load(bench.store, options, QString());
+    for (auto _ : state) {
+        times.time(state, keystrokes, [&](const QString &text) {
+            sections.load(bench.store, options, text);
+            benchmark::DoNotOptimize(sections.totalItems());
+        });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_AlbumSearchKeystroke)->Apply(keystrokeRuns);
+
 // Where a document stands, as the Photos screen asks at each arrow key, menu, selection and step
 // of a popover following its slide. Arguments: documents, grouping (0 none, 2 category, sorted
 // by document name). The documents asked for are spread over the whole album, one per run.
@@ -306,6 +409,35 @@ BENCHMARK(BM_AlbumArrowKey)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
+
+// Arguments: documents, search subject, options (see ScreenOptions). The keystrokes of Keystrokes
+// on the shown screen: the search handed over as its field's timer hands it, and the drawing
+// after it ("type_ms", "erase_ms").
+void BM_AlbumScreenSearchKeystroke(benchmark::State &state)
+{
+    BenchAlbum bench(static_cast<int>(state.range(0)));
+    const ScreenOptions options(static_cast<int>(state.range(2)));
+    QSettings().setValue(ZRAlbumSettingKeys::searchSubject, static_cast<int>(state.range(1)));
+    AlbumViewController album(bench.store);
+    album.resize(1280, 820);
+    album.show();
+    drawn(album);
+    letPreviewsFinish();
+    Keystrokes keystrokes(static_cast<int>(state.range(1)));
+    KeystrokeTimes times;
+    for (auto _ : state) {
+        times.time(state, keystrokes, [&](const QString &text) {
+            album.searchAction(text);
+            drawn(album);
+        });
+        state.PauseTiming();
+        letPreviewsFinish();
+        state.ResumeTiming();
+    }
+    QSettings().remove(ZRAlbumSettingKeys::searchSubject);
+    times.report(state);
+}
+BENCHMARK(BM_AlbumScreenSearchKeystroke)->Apply(keystrokeRuns);
 
 } // namespace
 

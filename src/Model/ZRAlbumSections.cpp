@@ -39,13 +39,6 @@ const R *cached(QHash<QString, std::shared_ptr<R>> &cache, const QHash<QString, 
     return cache.insert(ID, *found)->get();
 }
 
-// The form a name and the search are compared in: lower case, with each accent spelled one way, so
-// that a name a phone or another system wrote with decomposed accents is found by the typed one.
-QString foldedForAlbumSearch(const QString &text)
-{
-    return text.toLower().normalized(QString::NormalizationForm_C);
-}
-
 // A document that passed the search, with its item, before its record is made: the grouping and
 // the order are settled on these small entries, and each record is then made once, in its place.
 // The store does not change during a build, so the pointers hold for its length.
@@ -151,33 +144,39 @@ void ZRAlbumSections::load(const ZRData &store, const ZRAlbumOptions &options, c
     clear();
     m_options = options;
     m_grouped = options.groups();
-    const ZRM_ModelPtr model = store.appData;
+    // Read through a const model: a mutable walk of the list would mark it changed for every
+    // index kept of it.
+    const std::shared_ptr<const ZRM_Model> model = store.appData;
     if (!model)
         return;
 
     const bool searching = !incSearchText.isEmpty();
-    const QString needle = foldedForAlbumSearch(incSearchText);
+    const bool byDocumentName = options.searchType == ZRAlbumOptions::SearchDocumentName;
+    const QString needle = ZRAlbumSearchKeys::folded(incSearchText);
+    const ZRRecordList<ZRM_InventoryDocument> &documents = model->documents;
+    ZRAlbumSearchKeys &searchKeys = byDocumentName ? m_documentNameKeys : m_itemNameKeys;
+    if (searching)
+        searchKeys.setCount(documents.size());
     std::vector<Shown> shown;
-    shown.reserve(size_t(model->documents.size()));
+    shown.reserve(size_t(documents.size()));
     QHash<QString, qsizetype> groupIndex;
     std::vector<qsizetype> groupSizes(m_grouped ? 0 : 1);
 
-    for (const ZRM_InventoryDocumentPtr &document : model->documents) {
+    for (qsizetype at = 0; at < documents.size(); ++at) {
+        const ZRM_InventoryDocument *document = documents.at(at).get();
         if (!document)
             continue;
-        if (options.searchType == ZRAlbumOptions::SearchDocumentName && searching
-            && !foldedForAlbumSearch(document->name).contains(needle))
+        if (byDocumentName && searching && !searchKeys.foldedAt(at, document->name).contains(needle))
             continue;
         // The store's index of the items serves every build; the first item of an ID wins.
         const QV_InventoryItem *item = store.getInventoryFromID(document->itemID).get();
         if (!item)
             continue;
-        if (options.searchType == ZRAlbumOptions::SearchItemName && searching
-            && !foldedForAlbumSearch(item->Name).contains(needle))
+        if (!byDocumentName && searching && !searchKeys.foldedAt(at, item->Name).contains(needle))
             continue;
 
         Shown entry;
-        entry.document = document.get();
+        entry.document = document;
         entry.item = item;
         if (m_grouped) {
             const QString &groupID = options.groupBy == ZRAlbumOptions::GroupLocation ? item->locationID

@@ -4,6 +4,7 @@
 // collection. Built on the main thread from the data set in memory; no file is touched, so a
 // build of many thousand documents stays well under a frame's worth of a second.
 
+#include "Model/ZRAlbumSearchKeys.h"
 #include "Model/ZRM_Model.h"
 
 #include <QHash>
@@ -65,6 +66,7 @@ public:
     // Rebuilds from the data set: documents in stored order, those whose item is gone left out,
     // the search applied (lower-cased substring of the document's or the item's name), then
     // grouped and sorted (each group by itself; groups keep the order of their first document).
+    // The folded names of a search are kept for the next build, which folds only those changed.
     void load(const ZRData &store, const ZRAlbumOptions &options, const QString &incSearchText);
 
     const ZRAlbumOptions &options() const { return m_options; }
@@ -111,6 +113,9 @@ private:
     QHash<QString, ZRM_RoomsPtr> RoomsD;
     QHash<QString, ZRMAssetLocationPtr> LocationsD;
     QHash<QString, ZRM_CollectionsPtr> CollectionsD;
+    // The folded names of the last searches, by document, kept for the next keystroke.
+    ZRAlbumSearchKeys m_documentNameKeys;
+    ZRAlbumSearchKeys m_itemNameKeys;
     // Where each shown document stands, dropped by the next build. Arrow keys and popovers ask at
     // every step, and a walk of 100,000 records took a millisecond each time; but making the
     // index costs some twenty walks, so the first look-up after a build walks (a save or a search

@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 class AlbumSections : public StoreFixture
@@ -53,6 +56,22 @@ protected:
         ZRAlbumSections sections;
         sections.load(*store, ZRAlbumOptions::fromStored(searchType, sortOn, sortOrder, groupBy), search);
         return sections;
+    }
+
+    // Everything the album shows, section by section: headers, keys and each record whole.
+    static QStringList shownWhole(const ZRAlbumSections &sections)
+    {
+        QStringList shown;
+        for (int section = 0; section < sections.numberOfSections(); ++section) {
+            shown << QStringLiteral("[%1|%2]").arg(sections.headerTitle(section), sections.sectionKey(section));
+            for (int i = 0; i < sections.numberOfItemsInSection(section); ++i) {
+                const DocumentViewItem *r = sections.itemAt(section, i);
+                shown << QStringList({r->DocumentID, r->DocumentName, r->InventoryID, r->InventoryName, r->Path,
+                                      r->RoomName, r->CollectionName, r->LocationName})
+                             .join(QLatin1Char('|'));
+            }
+        }
+        return shown;
     }
 
     static QStringList names(const ZRAlbumSections &sections, int section)
@@ -391,6 +410,130 @@ TEST_F(AlbumSections, DocumentsAreFoundWhereTheyStandAfterEveryKindOfRebuild)
         EXPECT_EQ(sections.indexOfDocument("none"), qMakePair(-1, -1));
         EXPECT_EQ(sections.indexOfDocument(QString()), qMakePair(-1, -1));
     }
+}
+
+// The search field rebuilds one album at each keystroke: typing, erasing back, a pasted text, a
+// combining accent typed after its letter, a clear. At every step, with either search subject,
+// grouped and sorted or not, the album shows what one built afresh for that text shows.
+TEST_F(AlbumSections, EachKeystrokeShowsWhatAFreshBuildShows)
+{
+    const QString kitchen = store->insertNewRoom("Kitchen", QString())->ID;
+    const QString hall = store->insertNewRoom("Hall", QString())->ID;
+    const struct
+    {
+        QString document;
+        QString item;
+        QString room;
+    } stored[] = {
+        {QStringLiteral("Caf\u00e9 receipt"), QStringLiteral("Espresso CAF\u00c9 machine"), kitchen},
+        {QStringLiteral("cafe menu"), QStringLiteral("Cafe\u0301 chair"), hall},
+        {QStringLiteral("CAFE\u0301 photo"), QStringLiteral("Table"), kitchen},
+        {QStringLiteral("M\u00fcller invoice"), QStringLiteral("STRASSE sign"), QString()},
+        {QStringLiteral("MU\u0308LLER warranty"), QStringLiteral("Stra\u00dfe sign"), hall},
+        {QStringLiteral("\u0130stanbul rug"), QStringLiteral("Rug"), kitchen},
+        {QStringLiteral("istanbul lamp"), QStringLiteral("Lamp"), "no-such-room"},
+        {QStringLiteral(""), QStringLiteral(""), kitchen},
+        {QStringLiteral("Cafe"), QStringLiteral("Cafe"), hall},
+    };
+    for (const auto &entry : stored)
+        document(entry.document, item(entry.item, QString(), entry.room)->ID);
+    document("cafe orphan", "gone");
+
+    const QStringList keystrokes = {
+        "c", "ca", "caf", "cafe", QStringLiteral("cafe\u0301"), "cafe", "caf", "CAF", QStringLiteral("CAF\u00c9"),
+        "", "m", QStringLiteral("m\u00fc"), "mu", QStringLiteral("mu\u0308"), QStringLiteral("mu\u0308l"),
+        "stra", QStringLiteral("stra\u00df"), "strass", "i", QStringLiteral("i\u0307"), QStringLiteral("\u0130"),
+        "istanbul", "nothing", "nothing at all", "", " ", "e", "",
+    };
+    for (int searchType : {0, 1}) {
+        for (int arranged : {0, 1}) {
+            const ZRAlbumOptions options =
+                ZRAlbumOptions::fromStored(searchType, arranged ? 2 : 0, arranged, arranged ? 2 : 0);
+            ZRAlbumSections typed;
+            for (const QString &text : keystrokes) {
+                SCOPED_TRACE(QStringLiteral("%1/%2 \"%3\"").arg(searchType).arg(arranged).arg(text).toStdString());
+                typed.load(*store, options, text);
+                ZRAlbumSections fresh;
+                fresh.load(*store, options, text);
+                EXPECT_EQ(shownWhole(typed), shownWhole(fresh));
+                EXPECT_EQ(typed.totalItems(), fresh.totalItems());
+            }
+        }
+    }
+}
+
+// Between two keystrokes the data set changes, in its lists or inside a record (as a save, the
+// phone or a delete change it): the next keystroke shows the data set as it is now.
+TEST_F(AlbumSections, AKeystrokeAfterAChangeToTheDataSetShowsItAsItIsNow)
+{
+    for (int searchType : {0, 1}) {
+        SCOPED_TRACE(searchType);
+        store->appData = ZRM_Model::newDataSet(QString());
+        const QString kitchen = store->insertNewRoom("Kitchen", QString())->ID;
+        const QString hall = store->insertNewRoom("Hall", QString())->ID;
+        const QV_InventoryItemPtr kettle = item("Kettle", QString(), kitchen);
+        const QV_InventoryItemPtr lamp = item("Lamp", QString(), hall);
+        const ZRM_InventoryDocumentPtr receipt = document("kettle receipt", kettle->ID);
+        document("lamp receipt", lamp->ID);
+        document("Kettle manual", kettle->ID);
+
+        struct Case
+        {
+            const char *name;
+            std::function<void()> change;
+            QString search;
+        };
+        const Case cases[] = {
+            {"nothing changed", [] {}, "e"},
+            {"a document renamed in place", [&] { receipt->name = QStringLiteral("Lamp receipt"); }, "lamp"},
+            {"an item renamed in place", [&] { lamp->Name = QStringLiteral("Kettle lamp"); }, "kettle"},
+            {"an item's name changed inside its text", [&] { kettle->Name[0] = QLatin1Char('B'); }, "kettle"},
+            {"a document added", [&] { document(QStringLiteral("Kettle \u00e9tiquette"), lamp->ID); }, "kettle"},
+            {"a document removed", [&] { model().documents.removeAt(0); }, "kettle"},
+            {"a document moved to another item", [&] { model().documents.at(0)->itemID = kettle->ID; }, "kettle"},
+            {"an item's room changed", [&] { kettle->roomID = hall; }, "kettle"},
+            {"the documents reordered",
+             [&] { std::reverse(model().documents.begin(), model().documents.end()); }, "kettle"},
+            {"another data set",
+             [&] {
+                 store->appData = std::make_shared<ZRM_Model>(*store->appData);
+                 model().documents = ZRRecordList<ZRM_InventoryDocument>();
+                 document("kettle only", kettle->ID);
+                 document("Bettle", lamp->ID);
+             },
+             "ettl"},
+            {"no data set", [&] { store->appData.reset(); }, "ettl"},
+        };
+        const ZRAlbumOptions options = ZRAlbumOptions::fromStored(searchType, 1, 0, 2);
+        ZRAlbumSections typed;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            c.change();
+            typed.load(*store, options, c.search);
+            ZRAlbumSections fresh;
+            fresh.load(*store, options, c.search);
+            EXPECT_EQ(shownWhole(typed), shownWhole(fresh));
+        }
+    }
+}
+
+// A build reads the data set and leaves it as it was, down to the change marks of its lists: the
+// store's own indexes of them stay current, and the next look-up of an item's documents does not
+// index the documents again.
+TEST_F(AlbumSections, ABuildLeavesTheDataSetsListsUnmarked)
+{
+    const QV_InventoryItemPtr kettle = item("Kettle");
+    document("receipt", kettle->ID);
+    const quint64 documents = model().documents.changeStamp();
+    const quint64 items = model().assetscat.changeStamp();
+    for (const QString &search : {QString(), QStringLiteral("r")}) {
+        for (int groupBy : {0, 2}) {
+            build(0, 1, 0, groupBy, search);
+            build(1, 2, 0, groupBy, search);
+        }
+    }
+    EXPECT_EQ(model().documents.changeStamp(), documents);
+    EXPECT_EQ(model().assetscat.changeStamp(), items);
 }
 
 } // namespace
