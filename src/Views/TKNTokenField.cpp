@@ -1,5 +1,6 @@
 #include "Views/TKNTokenField.h"
 
+#include "Model/ZRShownText.h"
 #include "Views/ZRAccessibleParts.h"
 #include "Views/ZRColorUtilities.h"
 #include "Views/ZRPlainToolTip.h"
@@ -141,7 +142,8 @@ bool TKNTokenField::endEditing()
 QSizeF TKNTokenField::tokenSize(const TKNTokenAttachmentCell &cell) const
 {
     const QFontMetricsF metrics(cell.font);
-    return QSizeF(std::ceil(metrics.horizontalAdvance(cell.stringValue)) + 2 * kPadX,
+    // A token is one line: of a long name only what a field can show is measured.
+    return QSizeF(std::ceil(metrics.horizontalAdvance(zrstring::shownInLine(cell.stringValue))) + 2 * kPadX,
                   std::ceil(metrics.height()) + 2 * kPadY);
 }
 
@@ -359,7 +361,7 @@ void TKNTokenField::paintEvent(QPaintEvent *)
         }
         painter.setPen(cell.textColor);
         painter.setFont(cell.font);
-        const QString text = QFontMetricsF(cell.font).elidedText(cell.stringValue, Qt::ElideRight,
+        const QString text = QFontMetricsF(cell.font).elidedText(zrstring::shownInLine(cell.stringValue), Qt::ElideRight,
                                                                   rects.at(i).width() - 2 * kPadX);
         painter.drawText(rects.at(i), Qt::AlignCenter, text);
     }

@@ -1,5 +1,6 @@
 #include "Views/ZRCellViews.h"
 
+#include "Model/ZRShownText.h"
 #include "Model/ZRStringUtilities.h"
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellParts.h"
@@ -54,6 +55,10 @@ QSize ZRCellLabel::minimumSizeHint() const
 {
     return QSize(0, oneLineHint(QLabel::minimumSizeHint()).height());
 }
+
+// A cell handed the start of a long text (zrstring::shownInLine) shows the tooltip it would show
+// with the whole text.
+static_assert(zrstring::kMostShownInLine > zrtooltip::kMostCharacters);
 
 bool ZRCellLabel::event(QEvent *event)
 {

@@ -1,5 +1,6 @@
 // Text helpers: emptiness, splitting, substrings, the order of names, link markup and text settings.
 
+#include "Model/ZRShownText.h"
 #include "Model/ZRStringUtilities.h"
 
 #include <QFile>
@@ -77,6 +78,36 @@ TEST(StringUtilities, BoundedTextKeepsTheStartAndSaysItGoesOn)
     };
     for (const Case &c : cases)
         EXPECT_EQ(zrstring::boundedText(c.text, 10, 3), c.expected) << c.row;
+}
+
+// A one-line field is handed an ordinary text as it is and of a longer one its start, cut at a
+// whole character and ending in "…"; line breaks do not shorten it (the field shows them as spaces).
+TEST(StringUtilities, ShownInLineBoundsOnlyTheLength)
+{
+    const QString ellipsis(QChar(0x2026));
+    const qsizetype most = zrstring::kMostShownInLine;
+    const QString full(most, QLatin1Char('a'));
+    const QString lines = QStringLiteral("ab\n").repeated(most);
+    struct Case
+    {
+        const char *row;
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"ordinary", QStringLiteral("Kettle"), QStringLiteral("Kettle")},
+        {"null", QString(), QString()},
+        {"exactly the most", full, full},
+        {"one more", full + QLatin1Char('b'), full + ellipsis},
+        {"many lines", lines, lines.left(most) + ellipsis},
+        {"surrogate pair at the cut", full.left(most - 1) + QStringLiteral("\U0001F6B2 and on"),
+         full.left(most - 1) + QStringLiteral("\U0001F6B2") + ellipsis},
+    };
+    for (const Case &c : cases) {
+        const QString shown = zrstring::shownInLine(c.text);
+        EXPECT_EQ(shown, c.expected) << c.row;
+        EXPECT_LE(shown.size(), most + 2) << c.row;
+    }
 }
 
 // Names in the order a reader of their language expects: case ignored, an accented letter beside its

@@ -5,10 +5,12 @@
 #include "Model/ZRClock.h"
 #include "Model/ZRData.h"
 #include "Model/ZRDateUtilities.h"
+#include "Model/ZRShownText.h"
 #include "SnapshotRecords.h"
 #include "TestImages.h"
 #include "TestSupport.h"
 #include "TestWait.h"
+#include "ViewControllers/Inventory/EditAssetCategoryViewController.h"
 #include "ViewControllers/Inventory/InventoryViewController.h"
 #include "ViewControllers/Inventory/ZRCategoryLogsController.h"
 #include "ViewControllers/Inventory/ZRDocumentPanelView.h"
@@ -303,6 +305,60 @@ private Q_SLOTS:
         QCOMPARE(panel->height(), panel->heightForWidth(panel->width()));
         QCOMPARE(panel->nameCtl->text(), m_bike->Name);
         QCOMPARE(panel->noteCtl->text(), m_bike->notes);
+    }
+
+    // A text of 100,000 letters (a manual pasted into the wrong field, or sent by the phone): the
+    // one-line fields are handed its start, ending in "…", and show what they showed with the
+    // whole text; the wrapped name keeps it whole to be selected and copied. The editor gets the
+    // whole text and a save keeps it as it was; an ordinary text's fields are as before.
+    void aVeryLongTextShowsItsStartInOneLineFieldsAndStaysWhole()
+    {
+        const QString before[] = {m_bike->Name, m_bike->make, m_bike->serialNumber};
+        const QString text = QStringLiteral("Frame 58 cm, \U0001F6B2 gears 7;\n").repeated(3500);
+        m_bike->Name = text;
+        m_bike->make = text;
+        m_bike->serialNumber = text;
+        QVERIFY(openScreen());
+        KAVLO_TRY_COMPARE(m_screen->selectedInventoryItem, m_bike);
+        QCoreApplication::processEvents();
+
+        const QString start = zrstring::shownInLine(text);
+        QVERIFY(start.size() <= zrstring::kMostShownInLine + 1);
+        QVERIFY(start.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(start.chopped(1)));
+        auto *bikeRow = qobject_cast<ZRCategoryCellView *>(m_screen->tableViewA->viewAtColumn(0, 0, false));
+        auto *kettleRow = qobject_cast<ZRCategoryCellView *>(m_screen->tableViewA->viewAtColumn(0, 1, false));
+        QVERIFY(bikeRow && kettleRow);
+        QCOMPARE(bikeRow->nameField->text(), start);
+        QCOMPARE(bikeRow->descField->text(), start); // the make, with no model
+        QCOMPARE(kettleRow->nameField->text(), QStringLiteral("Kettle"));
+        ZRItemDetailPanel *panel = m_screen->itemDetails->detailPanel;
+        QCOMPARE(panel->serialCtl->text(), start);
+        QCOMPARE(panel->makeCtl->text(), start);
+        QCOMPARE(panel->nameCtl->text(), text);
+        // Cut at its width, a field shows the same start of the whole text as of what it holds.
+        const QFontMetrics metrics = panel->makeCtl->fontMetrics();
+        const int width = panel->makeCtl->contentsRect().width();
+        QCOMPARE(metrics.elidedText(ZRCellLabel::oneLine(start), Qt::ElideRight, width),
+                 metrics.elidedText(ZRCellLabel::oneLine(text), Qt::ElideRight, width));
+
+        QTest::mouseClick(m_screen->editButton, Qt::LeftButton);
+        auto *editor = kavlo::test::contentOf<EditAssetCategoryViewController>(m_screen->KWTEditCategoryPopover());
+        QVERIFY(editor);
+        QCOMPARE(editor->categoryNameCtl->text(), text);
+        QCOMPARE(editor->make->text(), text);
+        QCOMPARE(editor->serialNumber->text(), text);
+        QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+        KAVLO_TRY_VERIFY(!m_screen->KWTEditCategoryPopover() || !m_screen->KWTEditCategoryPopover()->isShown());
+        const QV_InventoryItemPtr saved = store().getInventoryFromID(m_bike->ID);
+        QVERIFY(saved);
+        QCOMPARE(saved->Name, text);
+        QCOMPARE(saved->make, text);
+        QCOMPARE(saved->serialNumber, text);
+
+        m_bike->Name = before[0];
+        m_bike->make = before[1];
+        m_bike->serialNumber = before[2];
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ViewControllers/Activity/ZREventCellFill.h"
 
 #include "Model/ZRItemTabRows.h"
+#include "Model/ZRShownText.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
 #include "Views/EventsCellView.h"
 #include "Views/ZRCellViews.h"
@@ -8,10 +9,11 @@
 
 namespace {
 
+// Every field of an event row shows one line.
 void setText(QLabel *field, const QString &text)
 {
     if (field)
-        field->setText(text);
+        field->setText(zrstring::shownInLine(text));
 }
 
 } // namespace
@@ -36,7 +38,7 @@ void zrFillEventCell(EventsCellView *cell, const ZRM_EventPtr &event)
     if (!event)
         return;
     setText(cell->nameField, event->name);
-    cell->descField->setText(event->desc);
+    setText(cell->descField, event->desc);
     if (!event->desc.isNull())
         cell->descField->setToolTip(zrPlainToolTip(event->desc));
     if (!event->nextDate.isValid())

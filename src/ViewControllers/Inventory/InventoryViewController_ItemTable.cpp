@@ -8,6 +8,7 @@
 #include "Model/ZRData.h"
 #include "Model/ZRItemTabRows.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRShownText.h"
 #include "Model/ZRStoreMatching.h"
 #include "ViewControllers/Inventory/ZRInventoryFilterBox.h"
 #include "ViewControllers/Inventory/ZRItemDetailsView.h"
@@ -112,9 +113,9 @@ void InventoryViewController::fillItemCell(QWidget *view, const QV_InventoryItem
     if (!cell)
         return;
     if (cell->nameField)
-        cell->nameField->setText(item->Name);
+        cell->nameField->setText(zrstring::shownInLine(item->Name));
     if (cell->descField) {
-        cell->descField->setText(makeAndModel(*item));
+        cell->descField->setText(zrstring::shownInLine(makeAndModel(*item)));
         cell->descField->setToolTip(zrPlainToolTip(item->desc));
     }
     if (cell->valueField) {

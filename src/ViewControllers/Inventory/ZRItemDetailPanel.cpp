@@ -2,6 +2,7 @@
 
 #include "Model/ZRData.h"
 #include "Model/ZRItemDetailTexts.h"
+#include "Model/ZRShownText.h"
 #include "Model/ZRStringUtilities.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Inventory/ZRInventoryImages.h"
@@ -51,10 +52,12 @@ ZRCellLabel *valueField(const char *name, QWidget *parent)
     return field;
 }
 
-// Long values end in "…" in their field; the whole text shows as its tooltip.
+// Long values end in "…" in their field; the text shows as its tooltip. A one-line value is
+// handed no more than it can show; the name, the description and the notes wrap, and are
+// selected and copied whole.
 void setValue(QLabel *field, const QString &text)
 {
-    field->setText(text);
+    field->setText(qobject_cast<ZRCellLabel *>(field) ? zrstring::shownInLine(text) : text);
     field->setToolTip(zrPlainToolTip(text));
 }
 

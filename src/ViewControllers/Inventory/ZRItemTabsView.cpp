@@ -2,6 +2,7 @@
 
 #include "Imaging/ZRImageScaling.h"
 #include "Model/ZRData.h"
+#include "Model/ZRShownText.h"
 #include "Model/ZRText.h"
 #include "ViewControllers/Activity/ZREventCellFill.h"
 #include "ViewControllers/Inventory/ZRControlStatesApply.h"
@@ -30,10 +31,11 @@ namespace {
 
 constexpr int kLeastHeight = 340;
 
+// Every field of a tab's rows shows one line.
 void setText(QLabel *field, const QString &text)
 {
     if (field)
-        field->setText(text);
+        field->setText(zrstring::shownInLine(text));
 }
 
 // The record's description in the field and as its tooltip; none clears both.
@@ -42,7 +44,7 @@ void setDescription(QLabel *field, const QString &text)
     if (!field)
         return;
     field->setToolTip(QString());
-    field->setText(text);
+    setText(field, text);
     if (!text.isNull())
         field->setToolTip(zrPlainToolTip(text));
 }
