@@ -50,6 +50,14 @@ const QImage &bigPicture()
     return picture;
 }
 
+// `view` at `size` over `picture` turned by `radians`, as a view made afresh.
+void setUp(ZREditorImageView &view, const QSize &size, const QImage &picture, double radians)
+{
+    view.resize(size);
+    view.setImage(picture);
+    view.setRotationAngle(radians);
+}
+
 // The view as drawn, in its device pixels.
 QImage drawn(ZREditorImageView &view)
 {
@@ -175,9 +183,7 @@ private Q_SLOTS:
         QFETCH(double, degrees);
         QFETCH(double, meanBound);
         ZREditorImageView view;
-        view.resize(viewSize);
-        view.setImage(bigPicture());
-        view.setRotationAngle(qDegreesToRadians(degrees));
+        setUp(view, viewSize, bigPicture(), qDegreesToRadians(degrees));
         const QImage expected = wholePictureFitted(view, bigPicture(), qDegreesToRadians(degrees));
         const QImage actual = drawn(view);
         QCOMPARE(actual.size(), expected.size());
@@ -216,9 +222,7 @@ private Q_SLOTS:
                 view.setImage(*state.picture);
             view.setRotationAngle(qDegreesToRadians(state.degrees));
             ZREditorImageView fresh;
-            fresh.resize(state.size);
-            fresh.setImage(*state.picture);
-            fresh.setRotationAngle(qDegreesToRadians(state.degrees));
+            setUp(fresh, state.size, *state.picture, qDegreesToRadians(state.degrees));
             const QImage expected = drawn(fresh);
             QTRY_VERIFY2(drawn(view) == expected, state.what);
         }
@@ -252,9 +256,7 @@ private Q_SLOTS:
         const QImage *picture = &bigPicture();
         double angle = qDegreesToRadians(degrees);
         ZREditorImageView view;
-        view.resize(from);
-        view.setImage(*picture);
-        view.setRotationAngle(angle);
+        setUp(view, from, *picture, angle);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         // No events are handled between the steps: the size never rests until the end.
@@ -282,9 +284,7 @@ private Q_SLOTS:
                      (QByteArray::number(step) + ": " + described(difference)).constData());
         }
         ZREditorImageView fresh;
-        fresh.resize(to);
-        fresh.setImage(*picture);
-        fresh.setRotationAngle(angle);
+        setUp(fresh, to, *picture, angle);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         // Painted again by itself: the drag's last painting, from a copy made for another size,
