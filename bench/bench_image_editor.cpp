@@ -1,8 +1,8 @@
 // The image editor over a 6000 x 4000 photo (24 megapixels, as a phone takes), in a 1280 x 900
 // window: one step of the rotation slider, from the value's change to the picture painted again,
-// and the first painting after the window is resized a little. Each iteration's time is its own;
-// "least_ms" is the quickest of them. The CPU time is the whole program's: Qt spreads the drawing
-// of a large picture over its workers.
+// the first painting after the window is resized a little, and a step of a drag on the window's
+// edge. Each iteration's time is its own; "least_ms" is the quickest of them. The CPU time is the
+// whole program's: Qt spreads the drawing of a large picture over its workers.
 
 #include "BenchImageEditor.h"
 #include "BenchMain.h"
@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace {
 
@@ -119,6 +121,50 @@ void BM_PaintAfterResize(benchmark::State &state)
     state.counters["least_ms"] = least.ms();
 }
 BENCHMARK(BM_PaintAfterResize)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A drag on the window's right edge: the editor narrowed six pixels at each step (as a drag gives
+// sizes, about one per frame) down to 300 pixels less, then widened back, the slider at 30 degrees,
+// and the picture painted at each size. No events are handled between the steps, as none wait
+// long enough to run during a drag. "rest_ms" and "rest_cpu_ms" are the painting once a drag let go
+// at a size of its own has rested.
+void BM_WindowEdgeDragStep(benchmark::State &state)
+{
+    EditorOnPhoto fixture;
+    DXImageEditor &editor = fixture.editor;
+    editor.sliderCtl->setValue(30);
+    editor.IKV->repaint();
+    const int widest = editor.width();
+    constexpr int kStep = 6;
+    constexpr int kSteps = 50;
+    int step = 0;
+    LeastTime least;
+    for (auto _ : state) {
+        const int along = step % (2 * kSteps);
+        const int width = widest - kStep * (along < kSteps ? along + 1 : 2 * kSteps - along - 1);
+        ++step;
+        Stopwatch watch;
+        editor.resize(width, editor.height());
+        editor.IKV->repaint();
+        least.keepIterationTime(state, watch.seconds());
+    }
+    state.counters["least_ms"] = least.ms();
+    state.counters["view_width"] = editor.IKV->width();
+    // The drag let go halfway back: the rest is at a size that needs a copy of its own.
+    editor.resize(widest - kStep * kSteps / 2, editor.height());
+    editor.IKV->repaint();
+    QThread::msleep(300);
+    Stopwatch rest;
+    const std::clock_t restCpu = std::clock();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    editor.IKV->repaint();
+    state.counters["rest_ms"] = rest.seconds() * 1e3;
+    state.counters["rest_cpu_ms"] = double(std::clock() - restCpu) * 1e3 / CLOCKS_PER_SEC;
+}
+BENCHMARK(BM_WindowEdgeDragStep)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
 
 } // namespace
 

@@ -16,6 +16,8 @@ namespace {
 
 // Room around the picture, so the crop handles on its edges stay within reach.
 constexpr double kMargin = 12;
+// How long the view's size stays unchanged before a drag on the window's edge counts as ended.
+constexpr int kSizeRestMs = 100;
 
 QTransform turning(double radians)
 {
@@ -36,12 +38,29 @@ const QImage &ZRScaledPictureCopy::of(const QImage &picture, const QSize &size)
     return m_copy;
 }
 
+QImage ZRScaledPictureCopy::madeOf(const QImage &picture) const
+{
+    return m_pictureKey == picture.cacheKey() ? m_copy : QImage();
+}
+
+bool ZRScaledPictureCopy::holds(const QImage &picture, const QSize &size) const
+{
+    return !m_copy.isNull() && m_copy.size() == size && m_pictureKey == picture.cacheKey();
+}
+
 ZREditorImageView::ZREditorImageView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("IKV"));
     setMinimumSize(200, 150);
     setMouseTracking(false);
     cropMarker.selectedRect = QRectF(10, 10, 200, 200);
+    m_sizeRest.setSingleShot(true);
+    m_sizeRest.setInterval(kSizeRestMs);
+    // The copy drawn last may have been made for an earlier size.
+    connect(&m_sizeRest, &QTimer::timeout, this, [this] {
+        if (hasImage() && !copySize().isEmpty() && !m_shownCopy.holds(m_image, copySize()))
+            update();
+    });
 }
 
 void ZREditorImageView::setImage(const QImage &image)
@@ -179,14 +198,26 @@ QRect ZREditorImageView::selectionInImage() const
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(QRect(QPoint(0, 0), whole));
 }
 
-const QImage &ZREditorImageView::pictureToDraw()
+QSize ZREditorImageView::copySize() const
 {
     const double scale = largestFittedScale(m_image.size(), room().size()) * devicePixelRatioF();
-    if (scale >= 1) {
+    if (scale >= 1)
+        return QSize();
+    return QSize(std::max(1, qCeil(m_image.width() * scale)), std::max(1, qCeil(m_image.height() * scale)));
+}
+
+QImage ZREditorImageView::pictureToDraw()
+{
+    const QSize size = copySize();
+    if (size.isEmpty()) {
         m_shownCopy.drop();
         return m_image;
     }
-    const QSize size(std::max(1, qCeil(m_image.width() * scale)), std::max(1, qCeil(m_image.height() * scale)));
+    if (m_sizeRest.isActive()) {
+        const QImage earlier = m_shownCopy.madeOf(m_image);
+        if (!earlier.isNull())
+            return earlier;
+    }
     return m_shownCopy.of(m_image, size);
 }
 
@@ -237,8 +268,11 @@ void ZREditorImageView::mouseReleaseEvent(QMouseEvent *event)
 
 void ZREditorImageView::resizeEvent(QResizeEvent *)
 {
-    // The copy drawn was made for the old size.
-    m_shownCopy.drop();
+    // The copy made for the old size is drawn until the size rests, then one for the new size.
+    if (size() != m_sizeGiven) {
+        m_sizeGiven = size();
+        m_sizeRest.start();
+    }
     // The picture is fitted again to the new size; a selection left where it was on the screen
     // would frame another part of the picture than the one the user chose. It is scaled and moved
     // with the picture instead, so it keeps the same picture pixels.

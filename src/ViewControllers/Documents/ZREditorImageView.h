@@ -2,12 +2,13 @@
 // The image editor's picture: the picture fitted into the view, turned by a rotation angle, and a
 // crop tool whose selection (SCSelectionBorder) is dragged over it. image() gives the picture as
 // shown (the rotation applied); selectionInImage() the part of it under the selection. The view
-// draws a copy of the picture made for its size; image() and the pictures saved come from the
-// picture itself.
+// draws a copy of the picture made for its size (while the size keeps changing, the copy made for
+// an earlier one); image() and the pictures saved come from the picture itself.
 
 #include "Views/SCSelectionBorder.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 // A picture scaled down to one size (smoothly), kept while neither the picture nor the size changes:
@@ -17,6 +18,9 @@ class ZRScaledPictureCopy
 public:
     // `picture` at `size`; made again only when the picture or the size differs from the last call.
     const QImage &of(const QImage &picture, const QSize &size);
+    // The copy last made, when it was made of `picture`, at whatever size; null otherwise.
+    QImage madeOf(const QImage &picture) const;
+    bool holds(const QImage &picture, const QSize &size) const;
     void drop() { m_copy = QImage(); }
 
 private:
@@ -84,12 +88,21 @@ private:
     QSizeF turnedSize() const;
     QRectF room() const;
     // The picture to draw: the copy made for this view's size and device pixels, or the picture
-    // itself when no angle shows it smaller.
-    const QImage &pictureToDraw();
+    // itself when no angle shows it smaller. While the size keeps changing, a copy already made of
+    // the picture serves, scaled as it is drawn.
+    QImage pictureToDraw();
+    // The size of the copy made for this view's size and device pixels; empty when the picture
+    // itself is drawn.
+    QSize copySize() const;
     static QSizeF turnedSize(const QSize &size, double radians);
 
     QImage m_image;
     ZRScaledPictureCopy m_shownCopy;
+    // Runs from each change of the view's size until the size rests: a copy of a large picture
+    // takes several times longer to make than to draw.
+    QTimer m_sizeRest;
+    // The size the last resize event gave: a grab of a hidden view repeats the event unchanged.
+    QSize m_sizeGiven;
     double m_rotation = 0;
     ToolMode m_toolMode = ToolMode::None;
     // Where the picture lay in the view when the selection was last placed over it.

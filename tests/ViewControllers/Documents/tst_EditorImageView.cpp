@@ -1,13 +1,15 @@
 // The image editor's picture view over pictures larger than itself: at a slider step it draws what
-// the whole picture, turned and fitted, looks like at its size; after a resize, a new picture or
-// another angle it draws exactly what a view made afresh in that state draws; and the scale its
-// copy of the picture is made at serves every angle the slider can take.
+// the whole picture, turned and fitted, looks like at its size; while a drag on the window's edge
+// changes its size, the right picture at the right angle and place; once the size rests, after a
+// new picture or another angle it draws exactly what a view made afresh in that state draws; and
+// the scale its copy of the picture is made at serves every angle the slider can take.
 
 #include "TestSupport.h"
 #include "ViewControllers/Documents/ZREditorImageView.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QtMath>
 #include <QtTest>
 
@@ -48,10 +50,25 @@ const QImage &bigPicture()
     return picture;
 }
 
+// `view` at `size` over `picture` turned by `radians`, as a view made afresh.
+void setUp(ZREditorImageView &view, const QSize &size, const QImage &picture, double radians)
+{
+    view.resize(size);
+    view.setImage(picture);
+    view.setRotationAngle(radians);
+}
+
 // The view as drawn, in its device pixels.
 QImage drawn(ZREditorImageView &view)
 {
     return view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// What the view last painted on its screen (in the screen's own pixels: a scaled screen gives
+// fewer than the view's device pixels).
+QImage onScreen(ZREditorImageView &view)
+{
+    return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The whole picture turned as a save turns it, then scaled smoothly into where the view shows it,
@@ -121,6 +138,24 @@ Difference differenceWithin(const QImage &actual, const QImage &expected)
     return difference;
 }
 
+// Two smooth scalings of the same picture differ a little along the stripes and rings; a picture
+// drawn blurred from too small a copy, jagged from too large a one, or a little off, differs along
+// all of them.
+bool looksAlike(const Difference &difference, double meanBound, double farShareBound = 0.01)
+{
+    return difference.mean < meanBound && difference.farShare < farShareBound && difference.sharpness > 0.9
+        && difference.sharpness < 1.3;
+}
+
+QByteArray described(const Difference &difference)
+{
+    return QStringLiteral("mean %1, far %2, sharpness %3")
+        .arg(difference.mean)
+        .arg(difference.farShare)
+        .arg(difference.sharpness)
+        .toUtf8();
+}
+
 } // namespace
 
 class TestEditorImageView : public QObject
@@ -148,27 +183,17 @@ private Q_SLOTS:
         QFETCH(double, degrees);
         QFETCH(double, meanBound);
         ZREditorImageView view;
-        view.resize(viewSize);
-        view.setImage(bigPicture());
-        view.setRotationAngle(qDegreesToRadians(degrees));
+        setUp(view, viewSize, bigPicture(), qDegreesToRadians(degrees));
         const QImage expected = wholePictureFitted(view, bigPicture(), qDegreesToRadians(degrees));
         const QImage actual = drawn(view);
         QCOMPARE(actual.size(), expected.size());
         const Difference difference = differenceWithin(actual, expected);
         QVERIFY(difference.compared > expected.width() * expected.height() / 5);
-        // Two smooth scalings of the same picture differ a little along the stripes and rings; a
-        // picture drawn blurred from too small a copy, jagged from too large a one, or a little
-        // off, differs along all of them.
-        QVERIFY2(difference.mean < meanBound && difference.farShare < 0.01 && difference.sharpness > 0.9
-                     && difference.sharpness < 1.3,
-                 qPrintable(QStringLiteral("mean %1, far %2, sharpness %3")
-                                .arg(difference.mean)
-                                .arg(difference.farShare)
-                                .arg(difference.sharpness)));
+        QVERIFY2(looksAlike(difference, meanBound), described(difference).constData());
     }
 
-    // One view taken through sizes, pictures and angles draws, at each, what a view made afresh
-    // draws: nothing made for an earlier size or picture shows.
+    // One view taken through sizes, pictures and angles draws, at each (once its size rests), what
+    // a view made afresh draws: nothing made for an earlier size or picture shows.
     void aViewDrawsNothingMadeForAnEarlierSizeOrPicture()
     {
         const QImage other = detailedPicture(QSize(2400, 1600), QColor(170, 60, 40));
@@ -197,11 +222,75 @@ private Q_SLOTS:
                 view.setImage(*state.picture);
             view.setRotationAngle(qDegreesToRadians(state.degrees));
             ZREditorImageView fresh;
-            fresh.resize(state.size);
-            fresh.setImage(*state.picture);
-            fresh.setRotationAngle(qDegreesToRadians(state.degrees));
-            QVERIFY2(drawn(view) == drawn(fresh), state.what);
+            setUp(fresh, state.size, *state.picture, qDegreesToRadians(state.degrees));
+            const QImage expected = drawn(fresh);
+            QTRY_VERIFY2(drawn(view) == expected, state.what);
         }
+    }
+
+    // A drag on the window's edge, painted at each of its sizes, the picture turned or replaced on
+    // the way: each painting shows the picture of that moment at its angle, where the view shows
+    // it, and once the size rests the view draws what a view made afresh draws.
+    void aDragOnTheEdgeShowsTheRightPictureAndEndsAsAFreshView_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QString>("onTheWay");
+        QTest::newRow("unturned, narrower") << QSize(600, 400) << QSize(420, 400) << 0.0 << QString();
+        QTest::newRow("unturned, half as large again") << QSize(600, 400) << QSize(900, 600) << 0.0 << QString();
+        QTest::newRow("narrower") << QSize(600, 400) << QSize(420, 400) << 30.0 << QString();
+        QTest::newRow("wider") << QSize(600, 400) << QSize(900, 420) << 30.0 << QString();
+        QTest::newRow("taller") << QSize(600, 400) << QSize(600, 640) << 30.0 << QString();
+        QTest::newRow("turned on the way") << QSize(600, 400) << QSize(800, 460) << 30.0 << QStringLiteral("turn");
+        QTest::newRow("another picture on the way")
+            << QSize(600, 400) << QSize(480, 400) << 30.0 << QStringLiteral("replace");
+    }
+    void aDragOnTheEdgeShowsTheRightPictureAndEndsAsAFreshView()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        QFETCH(double, degrees);
+        QFETCH(QString, onTheWay);
+        static const QImage other = detailedPicture(QSize(2400, 1600), QColor(170, 60, 40));
+        const QImage *picture = &bigPicture();
+        double angle = qDegreesToRadians(degrees);
+        ZREditorImageView view;
+        setUp(view, from, *picture, angle);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // No events are handled between the steps: the size never rests until the end.
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step) {
+            view.resize(from + (to - from) * step / kSteps);
+            if (step == kSteps / 2 && onTheWay == QLatin1String("turn")) {
+                angle = qDegreesToRadians(-50.0);
+                view.setRotationAngle(angle);
+            }
+            if (step == kSteps / 2 && onTheWay == QLatin1String("replace")) {
+                picture = &other;
+                view.setImage(*picture);
+                view.setRotationAngle(angle);
+            }
+            const QImage expected = wholePictureFitted(view, *picture, angle);
+            const Difference difference = differenceWithin(drawn(view), expected);
+            QVERIFY(difference.compared > expected.width() * expected.height() / 5);
+            // A copy made for another size is scaled a second time as it is drawn: the mean stays
+            // as low as at rest (6.5 at most here), but where the picture is unturned the stripes'
+            // sharp edges fall a fraction of a pixel otherwise, a few per cent of the pixels on a
+            // dense screen. The other picture, or this one turned 1.7 degrees further, is 25 or
+            // more off on average, with a third of the pixels far off.
+            QVERIFY2(looksAlike(difference, 8, 0.05),
+                     (QByteArray::number(step) + ": " + described(difference)).constData());
+        }
+        ZREditorImageView fresh;
+        setUp(fresh, to, *picture, angle);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        // Painted again by itself: the drag's last painting, from a copy made for another size,
+        // does not stay on the screen.
+        QTRY_VERIFY(onScreen(view) == onScreen(fresh));
+        QVERIFY(drawn(view) == drawn(fresh));
     }
 
     // Against the scale found by trying every tenth of a degree: a copy made smaller would show
