@@ -1,6 +1,7 @@
 #include "Views/GenericSelectionVC.h"
 
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRShownText.h"
 #include "Model/ZRText.h"
 #include "Model/ZRTextSearch.h"
 #include "Views/DXAvatarImageView.h"
@@ -233,8 +234,9 @@ QWidget *GenericSelectionVC::viewForTableColumn(ZRViewBasedTableView *table, int
         connect(box, &QCheckBox::clicked, this, [this, box] { selectionCheckBoxHandler(box); });
     }
     cell->selectCtl->setProperty("tag", row);
-    cell->nameField->setText(record->name);
-    cell->descField->setText(record->subtitle);
+    // A row shows one line of each: of a pasted manual, no more than it could ever show.
+    cell->nameField->setText(zrstring::shownInLine(record->name));
+    cell->descField->setText(zrstring::shownInLine(record->subtitle));
     cell->selectCtl->setVisible(multiSelect);
     // A screen reader names the row's tick box by the row's record.
     cell->selectCtl->setAccessibleName(record->name);

@@ -2,6 +2,7 @@
 
 #include "AnchorHost.h"
 #include "Model/ZRNotificationCenter.h"
+#include "Model/ZRShownText.h"
 #include "PostRecorder.h"
 #include "ShownText.h"
 #include "TestImages.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void buttonsOfEachMode();
     void rowTexts();
     void aLongNameEndsInAnEllipsisWithinItsRow();
+    void aVeryLongTextIsHandedOnlyWhatTheRowCanShow();
     void avatars();
     void reusedCellShowsNewRecord();
     void longListMakesCellsForVisibleRowsOnly();
@@ -351,6 +353,29 @@ void TestGenericSelectionVC::aLongNameEndsInAnEllipsisWithinItsRow()
         painter.drawText(cell->nameField->contentsRect(), int(cell->nameField->alignment()), shown);
     }
     QCOMPARE(drawn, expected);
+}
+
+// A tag or an item named with a pasted manual: each row measured its whole text at every layout.
+// The row is handed the text's start and draws what it drew with the whole text; choosing the row
+// gives the record, whole.
+void TestGenericSelectionVC::aVeryLongTextIsHandedOnlyWhatTheRowCanShow()
+{
+    const QString longText = QStringLiteral("Pasted manual: check the chain and the brakes. ").repeated(2200);
+    QVERIFY(longText.size() > 100000);
+    Picker picker({record(longText, longText), record(QStringLiteral("Fragile"))}, false);
+    QVERIFY(QTest::qWaitForWindowExposed(&picker.vc));
+    GenericSelCellView *cell = picker.cell(0);
+    QVERIFY(cell);
+    for (QLabel *field : {cell->nameField, cell->descField}) {
+        QVERIFY2(field->text().size() <= zrstring::kMostShownInLine + 1, qPrintable(field->objectName()));
+        QVERIFY(longText.startsWith(field->text().chopped(1)));
+        const QFontMetrics metrics(field->font());
+        const int room = field->contentsRect().width();
+        QCOMPARE(metrics.elidedText(field->text(), Qt::ElideRight, room), metrics.elidedText(longText, Qt::ElideRight, room));
+    }
+    picker.clickRow(0);
+    QCOMPARE(picker.vc.selectedRecords.size(), 1);
+    QCOMPARE(picker.vc.selectedRecords.first()->name, longText);
 }
 
 void TestGenericSelectionVC::avatars()
